@@ -1,0 +1,26 @@
+// The DOS mouse driver (interrupt 33h) emulated: the programs call it with
+// the register values the real driver took. Motion comes in mickeys (one
+// unit of the window's relative motion) and moves the driver position by
+// mickeys x 8 / ratio within the range set, as the driver did.
+#pragma once
+
+#include <cstdint>
+
+struct MouseRegisters {
+  int16_t ax = 0;
+  int16_t bx = 0;
+  int16_t cx = 0;
+  int16_t dx = 0;
+};
+
+// Functions: 0 reset (range to the screen, ratio 8 x 16, pointer hidden,
+// position to the centre; AX = -1 installed, BX = 3 buttons), 1 show pointer,
+// 2 hide pointer, 3 state (BX buttons, CX x, DX y), 4 set position (CX, DX),
+// 7 x range (CX min, DX max), 8 y range (CX min, DX max), 0Fh ratio (CX x, DX y).
+// The call polls (poll.h) first, so the state is current.
+void MouseInterrupt(MouseRegisters& registers);
+
+// --- Fed by the window's events or by the headless script. ---
+void MouseMotion(int mickeysX, int mickeysY);
+void MouseButtonState(int mask);  // bit 0 left, bit 1 right, bit 2 middle
+bool MousePointerShown();

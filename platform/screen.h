@@ -1,0 +1,37 @@
+// The one 1024 x 768 screen both programs draw on: a byte per pixel, a palette
+// index, row by row from the top left. It lives in a memory-mapped file that
+// child processes (the background picture programs) find through TRAK_SCREEN
+// and paint directly, as DOS programs painted the video memory they shared.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int kScreenWidth = 1024;
+constexpr int kScreenHeight = 768;
+constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+constexpr const char* kScreenVariable = "TRAK_SCREEN";
+
+// Creates the screen file (mode 0600, in $XDG_RUNTIME_DIR or /tmp), maps it,
+// fills it with colour 0 and publishes its path in TRAK_SCREEN. Returns false
+// with a reason when the file cannot be made.
+bool OpenScreen(std::string* whyNot);
+// Unmaps and removes the screen file. Safe to call twice or before OpenScreen.
+void CloseScreen();
+bool ScreenIsOpen();
+const std::string& ScreenPath();
+
+// Row-major pixels; valid while the screen is open. Drawing code writes
+// through the primitives (draw.h), which keep the change mark below.
+uint8_t* ScreenPixels();
+
+// Change mark: set whenever a pixel or palette entry really changed (or a
+// child may have painted), cleared when the display has shown the screen.
+void MarkScreenChanged();
+bool ScreenChanged();
+void ClearScreenChanged();
+
+// The palette: 256 entries of red, green, blue with 6 significant bits each,
+// as the VGA DAC took them. Values are masked to 6 bits when set.
+void SetPaletteEntries(const uint8_t rgb6[768]);
+const uint8_t* PaletteEntries();
