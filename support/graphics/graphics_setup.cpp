@@ -1,0 +1,42 @@
+#include "support/graphics/graphics_setup.h"
+
+#include <cstdio>
+
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+
+void InitGraphics(const std::string& windowTitle) {
+  std::string whyNot;
+  if (!OpenScreen(&whyNot) || !OpenDisplay(windowTitle, &whyNot)) EndProgram(1, {whyNot});
+}
+
+void LoadPalette(const std::string& fileName) {
+  static uint8_t table[768] = {};
+  if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
+    std::size_t ignored = std::fread(table, 1, sizeof table, file);
+    (void)ignored;
+    std::fclose(file);
+  }
+  SetVgaPalette(table);
+}
+
+void SetVgaPalette(const uint8_t table[768]) { SetPaletteEntries(table); }
+
+void RegisterFonts() {
+  struct LinkedFont {
+    Font font;
+    const char* name;
+  };
+  static const LinkedFont kLinkedFonts[] = {
+      {Font::Gothic, "Gothic"},
+      {Font::SansSerif, "SansSerif"},
+      {Font::Small, "Small"},
+      {Font::Triplex, "Triplex"},
+  };
+  for (const LinkedFont& linked : kLinkedFonts) {
+    if (RegisterStrokeFont(linked.font) < 0)
+      EndProgram(1, {std::string(" FNTpismo - zleje - ") + linked.name + ": " + GraphErrorText(GraphResult())});
+  }
+}
