@@ -1,0 +1,95 @@
+#include "editor/cursor.h"
+
+#include <string>
+
+#include "editor/editor_state.h"
+#include "platform/draw.h"
+#include "support/input/mouse.h"
+#include "support/shared/message_bar.h"
+
+namespace {
+
+std::string RightAligned3(int value) {
+  std::string text = std::to_string(value);
+  while (text.size() < 3) text.insert(text.begin(), ' ');
+  return text;
+}
+
+void DrawRulers(int rx, int ry, int colour) {
+  SetColor(colour);
+  Line(0, ry, 10, ry);
+  std::string digits = RightAligned3(ry);
+  const int charY[3] = {ry + 5, ry + 14, ry + 23};
+  for (int i = 0; i < 3; ++i) OutTextXY(0, charY[i], std::string(1, digits[i]));
+  Line(rx, editor.maxY - 10, rx, editor.maxY);
+  OutTextXY(rx, editor.maxY - 10, " " + std::to_string(rx));
+}
+
+// The point where the corner pointer starts: on the line from the top-right
+// corner towards (px, py), 100 pixels from the corner along its longer axis.
+void CornerPointerStart(int px, int py, int32_t& x, int32_t& y) {
+  int32_t d = editor.maxX - px;
+  if (d >= py) {
+    x = editor.maxX - 100;
+    y = static_cast<int32_t>(100.0 * py / d);
+  } else {
+    x = static_cast<int32_t>(editor.maxX - 100.0 * d / py);
+    y = 100;
+  }
+}
+
+}  // namespace
+
+void DrawCursor() {
+  const int x = editor.cursorX;
+  const int y = editor.cursorY;
+  const int ringColour = editor.drawingOn ? 224 : 250;
+
+  SetLineStyle(LineStyle::Dotted, kNormalWidth);
+  SetColor(ringColour);
+  Circle(x, y, 13);
+  SetColor(0);
+  Circle(x, y, 14);
+  Circle(x, y, 12);
+  Line(x, y - 13, x, y + 12);
+  Line(x - 13, y, x + 12, y);
+
+  SetLineStyle(LineStyle::Solid, 0);
+  DrawRulers(editor.prevX, editor.prevY, 0);
+  DrawRulers(x, y, ringColour);
+
+  if (editor.paletteOn) {
+    int32_t px = 0;
+    int32_t py = 0;
+    CornerPointerStart(editor.prevX, editor.prevY, px, py);
+    SetColor(0);
+    Line(px, py, editor.maxX, 0);
+    CornerPointerStart(x, y, editor.cornerPointX, editor.cornerPointY);
+    SetColor(83);
+    Line(editor.cornerPointX, editor.cornerPointY, editor.maxX, 0);
+  }
+}
+
+void ClampCursor() {
+  auto corrected = [] {
+    ShowMessage("Dalej s mysou uz nepohnes...");
+    MouseSetPosition(editor.cursorX, editor.cursorY);
+  };
+  if (editor.cursorY < 50) {
+    editor.cursorY = 50;
+    corrected();
+  }
+  // The bound tested is 730 but the value set is 735, as the editor always did.
+  if (editor.cursorY > 730) {
+    editor.cursorY = 735;
+    corrected();
+  }
+  if (editor.cursorX < 22) {
+    editor.cursorX = 22;
+    corrected();
+  }
+  if (editor.cursorX > 1000) {
+    editor.cursorX = 1000;
+    corrected();
+  }
+}

@@ -1,0 +1,39 @@
+#include "editor/key_dispatcher.h"
+
+#include <cctype>
+
+#include "editor/cursor.h"
+#include "editor/editor_state.h"
+#include "platform/keyboard.h"
+
+namespace {
+
+constexpr uint8_t kScanF10 = 68;
+constexpr uint8_t kScanCtrlF10 = 103;
+
+void QuitCommand() { editor.quitRequested = true; }
+
+void ExtendedKeyAction(uint8_t scanCode) {
+  switch (scanCode) {
+    case kScanF10: QuitCommand(); break;
+    // Ends the main loop after this pass with no question and no save.
+    case kScanCtrlF10: editor.quitRequested = true; break;
+    default: break;
+  }
+}
+
+void DiscardWaitingKeys() {
+  while (KeyPressed()) ReadKey();
+}
+
+}  // namespace
+
+void KeyDispatcher() {
+  editor.lastKey = static_cast<uint8_t>(std::toupper(ReadKey()));
+  if (editor.lastKey == 0) {
+    editor.lastKey = ReadKey();
+    ExtendedKeyAction(editor.lastKey);
+  }
+  DrawCursor();
+  DiscardWaitingKeys();
+}
