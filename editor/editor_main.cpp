@@ -17,7 +17,7 @@ namespace {
 const char* const kComponents[] = {"TRAKO.EXE", "TRAKO.PAL", "TRAKO_A.DAT", "TRAKO_B.DAT"};
 
 void Banner() {
-  std::cout << "\n" << EditorState{}.versionTitle << "\n\n" << "kontrolujem sucasti...\n" << std::flush;
+  std::cout << "\n" << kEditorTitle << "\n\n" << "kontrolujem sucasti...\n" << std::flush;
 }
 
 void SetUpMouse() {

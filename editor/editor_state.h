@@ -6,6 +6,8 @@
 
 #include "platform/draw.h"
 
+constexpr const char* kEditorTitle = "TRAKO 0.1 beta testovacia verzia";
+
 struct EditorState {
   int16_t cursorX = 0;
   int16_t cursorY = 0;
@@ -31,7 +33,7 @@ struct EditorState {
   uint8_t lastKey = 0;
   std::string fileExtension = ".TRP";
   std::string programFileName = "TRAKO.EXE";
-  std::string versionTitle = "TRAKO 0.1 beta testovacia verzia";
+  std::string versionTitle = kEditorTitle;
 };
 
 extern EditorState editor;

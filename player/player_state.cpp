@@ -1,0 +1,14 @@
+#include "player/player_state.h"
+
+#include "support/shared/cursor_box.h"
+
+PlayerState player;
+
+void InitPlayerState() {
+  player = PlayerState{};
+  player.maxX = static_cast<int16_t>(GetMaxX());
+  player.maxY = static_cast<int16_t>(GetMaxY());
+  player.markerX = player.maxX / 2;
+  player.markerY = player.maxY / 2;
+  player.cursorImage = AllocateCursorImage();
+}
