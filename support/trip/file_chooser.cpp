@@ -1,0 +1,165 @@
+#include "support/trip/file_chooser.h"
+
+#include <cctype>
+#include <string>
+
+#include "platform/dos_directory.h"
+#include "platform/draw.h"
+#include "platform/keyboard.h"
+#include "support/files/file_helpers.h"
+#include "support/files/text_helpers.h"
+#include "support/graphics/draw_helpers.h"
+#include "support/input/keys.h"
+#include "support/shared/message_bar.h"
+#include "support/trip/trip_file.h"
+
+const char kEditorColumnTitles[] =
+    "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru";
+const char kPlayerColumnTitles[] =
+    "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru      Km";
+
+namespace {
+
+constexpr int kX0 = 100;
+constexpr int kY0 = 200;
+constexpr std::size_t kMaxLineLength = 100;
+constexpr uint8_t kEnter = 13;
+constexpr uint8_t kEscape = 27;
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}
+
+std::string FileRowLine(const DirectoryEntry& entry, bool withDistance) {
+  int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
+  std::string line = PadRight(LowerCase(entry.name), 12) + "   ";
+  line += SizeText(size) + "   ";
+  line += PadLeft(std::to_string(entry.day), 2) + "." + TwoDigits(static_cast<uint16_t>(entry.month)) + "." +
+          std::to_string(entry.year) + " " + PadLeft(std::to_string(entry.hour), 2) + ":" +
+          TwoDigits(static_cast<uint16_t>(entry.minute)) + ":" + TwoDigits(static_cast<uint16_t>(entry.second)) +
+          "   ";
+  TripHeader header = ReadTripHeader(entry.name);
+  line += PadRight(header.backgroundName, 12) + "   ";
+  if (withDistance) {
+    line += PadRight(header.description, 20) + "   " + PadLeft(std::to_string(header.distanceKm), 3);
+  } else {
+    line += header.description.str();
+  }
+  return line.substr(0, kMaxLineLength);
+}
+
+int RowY(int row) { return kY0 + 10 * (row - 1); }
+
+void ClearListBox(int count) { FillBox(kX0 - 50, kY0 - 50, GetMaxX() - kX0 - 50, kY0 + 50 + 10 * count, 0); }
+
+void Highlight(TripList list, const FileRow& row, int y) {
+  if (list == TripList::Editor) {
+    SetColor(157);
+    OutTextXY(kX0 - 24, y, "-->" + row.line);
+  } else {
+    FillBox(kX0 - 20, y, kX0 + 800, y + 7, 55);
+    SetColor(253);
+    OutTextXY(kX0, y, row.line);
+  }
+}
+
+void RemoveHighlight(TripList list, const FileRow& row, int y) {
+  if (list == TripList::Editor) {
+    SetColor(0);
+    OutTextXY(kX0 - 24, y, "-->");
+  } else {
+    FillBox(kX0 - 20, y, kX0 + 800, y + 7, 0);
+  }
+  SetColor(255);
+  OutTextXY(kX0, y, row.line);
+}
+
+// Moves the selection by the key's mapped code. The letters H, P, K, M, G and
+// O share their codes with the arrows, Home and End, and move it the same way
+// on purpose; an extended key's leading 0 moves nothing.
+int MoveSelection(int selected, int count, uint8_t code) {
+  switch (MapKey(code)) {
+    case 8: return selected > 1 ? selected - 1 : selected;      // Up
+    case 2: return selected < count ? selected + 1 : selected;  // Down
+    case 7:                                                     // Home
+    case 4: return 1;                                           // Left
+    case 1:                                                     // End
+    case 6: return count;                                       // Right
+    default: return selected;
+  }
+}
+
+}  // namespace
+
+std::vector<FileRow> ListTripFiles(bool withDistance) {
+  std::vector<FileRow> rows;
+  for (const DirectoryEntry& entry : FindFiles("*.TRP", kAttrArchive)) {
+    if (static_cast<int>(rows.size()) == kMaxFileRows) break;
+    rows.push_back({FileRowLine(entry, withDistance), entry.name});
+  }
+  return rows;
+}
+
+bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
+  if (list == TripList::Player) trip.fileName = "";
+  std::vector<FileRow> rows = ListTripFiles(list == TripList::Player);
+  if (rows.empty()) {
+    ShowMessage("LOAD: V adresary niesu ziadne *.TRP, nemam co citat!");
+    return false;
+  }
+  ShowMessage("Vyber si subor, ktory sa ma nacitat");
+
+  const int count = static_cast<int>(rows.size());
+  ClearListBox(count);
+  SetColor(255);
+  for (int i = 1; i <= count; ++i) OutTextXY(kX0, RowY(i), rows[i - 1].line);
+  SetColor(253);
+  OutTextXY(kX0, kY0 - 15, list == TripList::Editor ? kEditorColumnTitles : kPlayerColumnTitles);
+
+  int selected = 1;
+  Highlight(list, rows[0], RowY(selected));
+  uint8_t code = 0;
+  do {
+    code = static_cast<uint8_t>(std::toupper(ReadKey()));
+    RemoveHighlight(list, rows[selected - 1], RowY(selected));
+    selected = MoveSelection(selected, count, code);
+    Highlight(list, rows[selected - 1], RowY(selected));
+    ShowMessage("Vyberas si " + PadRight(rows[selected - 1].fileName, 12) +
+                "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba");
+  } while (code != kEnter && code != kEscape);
+
+  if (code == kEnter) {
+    trip.fileName = rows[selected - 1].fileName;
+    return true;
+  }
+  ClearListBox(count);
+  if (list == TripList::Editor && !trip.fileName.empty() && redrawScreen != nullptr) redrawScreen();
+  ShowMessage("ESC stlacene, prerusenie");
+  if (list == TripList::Player) trip.fileName = "";
+  return false;
+}
+
+void LoadTrip(TripList list, TripDocument& trip, void (*redrawScreen)()) {
+  if (!ChooseTripFile(list, trip, redrawScreen)) return;
+  ShowMessage("Nacitavam: " + trip.fileName.str() + " ...");
+  ResetTrip(trip);
+  ReadTripFile(trip, trip.fileName);
+  if (list == TripList::Editor && redrawScreen != nullptr) redrawScreen();
+  ShowMessage(trip.fileName.str() + " je stastlivo nacitany");
+}
+
+void ShowPassiveTripList() {
+  std::vector<FileRow> rows = ListTripFiles(false);
+  if (rows.empty()) return;
+  const int count = static_cast<int>(rows.size());
+  FillBox(kX0 - 50, kY0 - 50, GetMaxX() - kX0, kY0 + 50 + 10 * count, 0);
+  SetColor(114);
+  for (int i = 1; i <= count; ++i) OutTextXY(kX0, RowY(i), rows[i - 1].line);
+  OutTextXY(kX0, kY0 - 15, kEditorColumnTitles);
+}
