@@ -1,0 +1,20 @@
+#include "support/files/text_helpers.h"
+
+std::string LowerCase(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return result;
+}
+
+std::string UpperCase(const std::string& text) {
+  std::string result = text;
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string TwoDigits(uint16_t number) {
+  std::string digits = std::to_string(number);
+  return number < 10 ? "0" + digits : digits;
+}

@@ -1,0 +1,13 @@
+// Text helpers: the programs' texts are strings of bytes (code page 437).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// A..Z become a..z; every other byte (accented letters too) stays as it is.
+std::string LowerCase(const std::string& text);
+// a..z become A..Z; every other byte stays as it is.
+std::string UpperCase(const std::string& text);
+// The decimal number with a "0" before it when below 10: 7 -> "07", 12 -> "12",
+// 123 -> "123".
+std::string TwoDigits(uint16_t number);

@@ -1,0 +1,278 @@
+#include "support/trip/trip_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "support/files/file_helpers.h"
+
+const char kTripSignature[] =
+    "TRAK trip file: a cycling route, its notes and its details over a background picture. Made by TRAKO.";
+static_assert(sizeof kTripSignature - 1 == kTripSignatureLength);
+
+namespace {
+
+// Header field offsets.
+constexpr int kSignatureAt = 0;
+constexpr int kSegmentCountAt = 101;
+constexpr int kNoteCountAt = 105;
+constexpr int kCreationStampAt = 109;
+constexpr int kTripDateAt = 121;
+constexpr int kDistanceAt = 127;
+constexpr int kDescriptionAt = 129;
+constexpr int kTextAt = 150;
+constexpr int kBackgroundNameAt = 351;
+
+// Note field offsets, from the note's start.
+constexpr int kNoteXAt = 0;
+constexpr int kNoteYAt = 2;
+constexpr int kNoteColourAt = 4;
+constexpr int kNoteTextAt = 5;
+constexpr int kNoteAnchorAt = 56;
+
+// The most a reader can use: the notes of the largest track a 16-bit count
+// can name. Anything after that is never looked at.
+constexpr std::size_t kMostBytesRead = NotesOffset(0xFFFF) + kMaxNotes * kNoteBytes;
+
+// --- Writing into a buffer that is already as long as the file. ---
+
+void PutU16(std::string& bytes, std::size_t at, uint16_t value) {
+  bytes[at] = static_cast<char>(value & 0xFF);
+  bytes[at + 1] = static_cast<char>(value >> 8);
+}
+
+void PutU32(std::string& bytes, std::size_t at, uint32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+// A length byte, the text, and zeros up to the field's capacity (already there).
+void PutText(std::string& bytes, std::size_t at, const std::string& text) {
+  bytes[at] = static_cast<char>(text.size());
+  text.copy(bytes.data() + at + 1, text.size());
+}
+
+void PutSegment(std::string& bytes, std::size_t at, const TrackSegment& segment) {
+  PutU16(bytes, at + 0, static_cast<uint16_t>(segment.xFrom));
+  PutU16(bytes, at + 2, static_cast<uint16_t>(segment.xTo));
+  PutU16(bytes, at + 4, static_cast<uint16_t>(segment.yFrom));
+  PutU16(bytes, at + 6, static_cast<uint16_t>(segment.yTo));
+  bytes[at + 8] = static_cast<char>(segment.colour);
+}
+
+void PutNote(std::string& bytes, std::size_t at, const Note& note) {
+  PutU16(bytes, at + kNoteXAt, static_cast<uint16_t>(note.x));
+  PutU16(bytes, at + kNoteYAt, static_cast<uint16_t>(note.y));
+  bytes[at + kNoteColourAt] = static_cast<char>(note.colour);
+  PutText(bytes, at + kNoteTextAt, note.text);
+  PutU32(bytes, at + kNoteAnchorAt, static_cast<uint32_t>(note.anchor));
+}
+
+void PutStamp(std::string& bytes, std::size_t at, const TripStamp& stamp) {
+  const uint16_t words[] = {stamp.year, stamp.month, stamp.day, stamp.hour, stamp.minute, stamp.dayOfWeek};
+  for (uint16_t word : words) {
+    PutU16(bytes, at, word);
+    at += 2;
+  }
+}
+
+void PutDate(std::string& bytes, std::size_t at, const TripDate& date) {
+  PutU16(bytes, at, date.year);
+  PutU16(bytes, at + 2, date.month);
+  PutU16(bytes, at + 4, date.day);
+}
+
+// The whole file's bytes: header, filler, track, filler, notes; the file ends
+// after the last part that has content.
+std::string EncodeTrip(const TripDocument& trip) {
+  const int segments = std::min<int>(trip.segmentCount, kMaxSegments);
+  const int notes = std::min<int>(trip.noteCount, kMaxNotes);
+  const int notesAt = NotesOffset(segments);
+  std::size_t size = notes > 0      ? notesAt + kNoteBytes * notes
+                     : segments > 0 ? kTrackOffset + kSegmentBytes * segments
+                                    : kTripHeaderBytes;
+  std::string bytes(size, '\0');
+
+  bytes[kSignatureAt] = static_cast<char>(kTripSignatureLength);
+  std::memcpy(bytes.data() + kSignatureAt + 1, kTripSignature, kTripSignatureLength);
+  PutU32(bytes, kSegmentCountAt, static_cast<uint32_t>(segments));
+  PutU32(bytes, kNoteCountAt, static_cast<uint32_t>(notes));
+  PutStamp(bytes, kCreationStampAt, trip.creationStamp);
+  PutDate(bytes, kTripDateAt, trip.tripDate);
+  PutU16(bytes, kDistanceAt, trip.distanceKm);
+  PutText(bytes, kDescriptionAt, trip.description);
+  PutText(bytes, kTextAt, trip.text);
+  PutText(bytes, kBackgroundNameAt, trip.backgroundName);
+
+  for (int i = 1; i <= segments; ++i) PutSegment(bytes, kTrackOffset + kSegmentBytes * (i - 1), trip.track[i]);
+  for (int i = 1; i <= notes; ++i) PutNote(bytes, notesAt + kNoteBytes * (i - 1), trip.notes[i]);
+  return bytes;
+}
+
+// --- Reading from a buffer that may end early: missing bytes read as zero. ---
+
+uint8_t ByteAt(const std::string& bytes, std::size_t at) {
+  return at < bytes.size() ? static_cast<uint8_t>(bytes[at]) : 0;
+}
+
+uint16_t GetU16(const std::string& bytes, std::size_t at) {
+  return static_cast<uint16_t>(ByteAt(bytes, at) | ByteAt(bytes, at + 1) << 8);
+}
+
+uint32_t GetU32(const std::string& bytes, std::size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i) value = value << 8 | ByteAt(bytes, at + i);
+  return value;
+}
+
+// The text cut to the field's capacity and to the end of the file.
+std::string GetText(const std::string& bytes, std::size_t at, std::size_t capacity) {
+  std::size_t length = std::min<std::size_t>(ByteAt(bytes, at), capacity);
+  if (at + 1 >= bytes.size()) return "";
+  return bytes.substr(at + 1, length);
+}
+
+TrackSegment GetSegment(const std::string& bytes, std::size_t at) {
+  return TrackSegment{static_cast<int16_t>(GetU16(bytes, at + 0)), static_cast<int16_t>(GetU16(bytes, at + 2)),
+                      static_cast<int16_t>(GetU16(bytes, at + 4)), static_cast<int16_t>(GetU16(bytes, at + 6)),
+                      ByteAt(bytes, at + 8)};
+}
+
+Note GetNote(const std::string& bytes, std::size_t at) {
+  Note note;
+  note.x = static_cast<int16_t>(GetU16(bytes, at + kNoteXAt));
+  note.y = static_cast<int16_t>(GetU16(bytes, at + kNoteYAt));
+  note.colour = ByteAt(bytes, at + kNoteColourAt);
+  note.text = GetText(bytes, at + kNoteTextAt, kNoteTextCapacity);
+  note.anchor = static_cast<int32_t>(GetU32(bytes, at + kNoteAnchorAt));
+  return note;
+}
+
+TripStamp GetStamp(const std::string& bytes, std::size_t at) {
+  return TripStamp{GetU16(bytes, at), GetU16(bytes, at + 2), GetU16(bytes, at + 4),
+                   GetU16(bytes, at + 6), GetU16(bytes, at + 8), GetU16(bytes, at + 10)};
+}
+
+TripDate GetTripDate(const std::string& bytes, std::size_t at) {
+  return TripDate{GetU16(bytes, at), GetU16(bytes, at + 2), GetU16(bytes, at + 4)};
+}
+
+TripHeader DecodeHeader(const std::string& bytes) {
+  TripHeader header;
+  header.signature = GetText(bytes, kSignatureAt, kTripSignatureLength);
+  header.segmentCount = static_cast<int32_t>(GetU32(bytes, kSegmentCountAt));
+  header.noteCount = static_cast<int32_t>(GetU32(bytes, kNoteCountAt));
+  header.creationStamp = GetStamp(bytes, kCreationStampAt);
+  header.tripDate = GetTripDate(bytes, kTripDateAt);
+  header.distanceKm = GetU16(bytes, kDistanceAt);
+  header.description = GetText(bytes, kDescriptionAt, decltype(header.description)::capacity);
+  header.text = GetText(bytes, kTextAt, decltype(header.text)::capacity);
+  header.backgroundName = GetText(bytes, kBackgroundNameAt, decltype(header.backgroundName)::capacity);
+  return header;
+}
+
+// How many whole records of this size the file holds from `at` on.
+std::size_t WholeRecordsFrom(const std::string& bytes, std::size_t at, std::size_t recordBytes) {
+  return bytes.size() > at ? (bytes.size() - at) / recordBytes : 0;
+}
+
+// --- The crash-safe replacement of a file. ---
+
+bool WriteAll(int fd, const std::string& bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& fileName) {
+  std::size_t slash = fileName.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : fileName.substr(0, slash);
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Makes the rename durable. Folders whose file system cannot sync them
+// (or that cannot be opened for it) are left as they are.
+bool SyncFolder(const std::string& folder) {
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return true;
+  bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
+  close(fd);
+  return synced;
+}
+
+bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
+  if (fileName.empty() || fileName.back() == '/' || fileName.find('\0') != std::string::npos) return false;
+  struct stat old {};
+  const bool replacing = stat(fileName.c_str(), &old) == 0;
+  if (replacing && (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
+
+  const std::string folder = FolderOf(fileName);
+  std::string temporary = folder + "/.trak-save-XXXXXX";
+  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  // The new file keeps the old one's permissions, or gets a new file's.
+  // Best effort: some file systems (FAT) refuse to change them.
+  (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode());
+  bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+  written = close(fd) == 0 && written;
+  if (!written || rename(temporary.c_str(), fileName.c_str()) != 0) {
+    unlink(temporary.c_str());
+    return false;
+  }
+  return SyncFolder(folder);
+}
+
+}  // namespace
+
+bool WriteTripFile(const TripDocument& trip, const std::string& fileName) {
+  return ReplaceFile(fileName, EncodeTrip(trip));
+}
+
+TripHeader ReadTripHeader(const std::string& fileName) {
+  return DecodeHeader(ReadFileStart(fileName, kTripHeaderBytes));
+}
+
+void ReadTripFile(TripDocument& trip, const std::string& fileName) {
+  const std::string bytes = ReadFileStart(fileName, kMostBytesRead);
+  const TripHeader header = DecodeHeader(bytes);
+
+  // Only the low 16 and 8 bits of the stored counts are the counts.
+  const int storedSegments = static_cast<uint16_t>(header.segmentCount);
+  const int storedNotes = static_cast<uint8_t>(header.noteCount);
+  trip.text = header.text.str();
+  trip.description = header.description.str();
+  trip.backgroundName = header.backgroundName.str();
+  trip.creationStamp = header.creationStamp;
+  trip.tripDate = header.tripDate;
+  trip.distanceKm = header.distanceKm;
+
+  if (!FileExists(trip.backgroundName)) FatalError("subor " + trip.backgroundName.str() + " sa nenachadza na disku");
+
+  // The track: the stored count, cut to the capacity and to the whole
+  // elements the file holds, never below the origin element.
+  const int segments = static_cast<int>(std::min<std::size_t>(
+      std::min(storedSegments, kMaxSegments), WholeRecordsFrom(bytes, kTrackOffset, kSegmentBytes)));
+  for (int i = 1; i <= segments; ++i) trip.track[i] = GetSegment(bytes, kTrackOffset + kSegmentBytes * (i - 1));
+  if (segments == 0) trip.track[1] = TrackSegment{};
+  trip.segmentCount = static_cast<uint16_t>(std::max(segments, 1));
+
+  // The notes stand where the stored segment count puts them.
+  const int notesAt = NotesOffset(storedSegments);
+  const int notes = static_cast<int>(std::min<std::size_t>(std::min(storedNotes, kMaxNotes),
+                                                           WholeRecordsFrom(bytes, notesAt, kNoteBytes)));
+  for (int i = 1; i <= notes; ++i) trip.notes[i] = GetNote(bytes, notesAt + kNoteBytes * (i - 1));
+  trip.noteCount = static_cast<uint8_t>(notes);
+}

@@ -1,0 +1,87 @@
+// The trip file (".TRP"): the trip document's only persistent form, read by
+// both programs, written by the editor. Little-endian, in this layout:
+//
+//   offset 0    364 bytes  header (TripHeader below)
+//   offset 364    5 bytes  filler (zero)
+//   offset 369  9 x N      track elements 1..N, N = segmentCount
+//   then          0..59    filler (zero), up to P = 60 x ceil((369 + 9N) / 60)
+//   offset P   60 x M      notes 1..M, M = noteCount
+//
+// Header: 0 signature (length byte 100 + a fixed 100-character notice),
+// 101 segment count (int32), 105 note count (int32), 109 creation stamp
+// (6 x uint16), 121 trip date (3 x uint16), 127 distance (uint16),
+// 129 description (length byte + 20), 150 text (length byte + 200),
+// 351 background name (length byte + 12). A text's bytes after its length are
+// zero. A segment is xFrom, xTo, yFrom, yTo (int16), colour (uint8); a note is
+// x, y (int16), colour (uint8), text (length byte + 50), anchor (int32).
+// The file ends after the last part that has content: an empty trip (only the
+// origin element) is 378 bytes.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "support/trip/trip_document.h"
+
+constexpr int kTripHeaderBytes = 364;
+constexpr int kTrackOffset = 369;
+constexpr int kSegmentBytes = 9;
+constexpr int kNoteBytes = 60;
+
+// The fixed notice every writer stores as the signature; readers skip it.
+extern const char kTripSignature[];
+constexpr int kTripSignatureLength = 100;
+
+// The offset of the first note for a track of this many elements: the first
+// multiple of 60 that is not below the end of the track.
+constexpr int NotesOffset(int segmentCount) {
+  return (kTrackOffset + kSegmentBytes * segmentCount + kNoteBytes - 1) / kNoteBytes * kNoteBytes;
+}
+
+// The header as stored, for the file chooser's columns.
+struct TripHeader {
+  std::string signature;
+  int32_t segmentCount = 0;  // as stored, all 32 bits
+  int32_t noteCount = 0;
+  TripStamp creationStamp;
+  TripDate tripDate;
+  uint16_t distanceKm = 0;
+  ShortText<20> description;
+  ShortText<200> text;
+  ShortText<12> backgroundName;
+};
+
+// Replaces the file with the whole document, crash-safely: the new content
+// goes to a temporary file in the same folder, which is synced and renamed
+// over the old one, and then the folder is synced. Returns false when the
+// file could not be written; up to the rename that leaves the old file (if
+// any) untouched and no temporary file behind. Only a failed sync of the
+// folder after the rename, where the new content is already in place but may
+// not outlast a power cut, is reported as a failure too. A read-only file (no
+// write permission for its owner) is not replaced, as DOS would not open it
+// for writing; nor is a folder.
+bool WriteTripFile(const TripDocument& trip, const std::string& fileName);
+
+// The first 364 bytes of the file as a header. Bytes missing at the end of a
+// short (or unreadable) file read as zero, and a text is cut where the file ends.
+TripHeader ReadTripHeader(const std::string& fileName);
+
+// Replaces the document's file-held fields (all but fileName) with the file's
+// content. Ends the program through FatalError with "subor " + name +
+// " sa nenachadza na disku" when the background program the file names is not
+// in the current directory; nothing more is read then.
+//
+// A damaged file never makes the document hold more than its capacities, and
+// never stops the program (beyond the missing background program):
+// - the counts are taken from their low 16 (track) and 8 (notes) bits and cut
+//   to 5000 elements and 50 notes;
+// - a file that ends before its counts say holds only its whole elements and
+//   whole notes; the notes are still looked for where the stored segment count
+//   puts them;
+// - the track always keeps at least its origin element: a count of 0, or a
+//   file that ends before element 1, gives segmentCount 1 with an all-zero
+//   element 1;
+// - a file shorter than its header reads as if the missing bytes were zero
+//   (texts end where the file ends), which leaves an empty background name,
+//   so such a file ends in the missing background program's fatal stop.
+void ReadTripFile(TripDocument& trip, const std::string& fileName);
