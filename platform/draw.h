@@ -54,8 +54,18 @@ void OutTextXY(int x, int y, const std::string& text);
 int TextWidth(const std::string& text);
 int TextHeight(const std::string& text);
 
+// Graph results, numbered as the library numbered them.
+constexpr int kGrOk = 0;
+constexpr int kGrError = -11;           // a bad argument (a line thickness other than 0, 1, 3)
+constexpr int kGrInvalidFont = -13;     // a font's table is empty or malformed
+constexpr int kGrInvalidFontNum = -14;  // no stroke font has that number
+
 // Stroke font registration as the library did it for linked fonts: returns
 // the font number, or a negative graph result when the font data is unusable.
+// The fonts are linked in, so drawing with one works whether or not it was
+// registered; registering checks that its table is usable.
 int RegisterStrokeFont(Font font);
-int GraphResult();                       // result of the last operation, 0 = ok
-std::string GraphErrorText(int result);  // the library's text for a result
+// The result of the last failed operation, kGrOk if none; reading it resets
+// it to kGrOk, as the library did.
+int GraphResult();
+std::string GraphErrorText(int result);  // an English text for a result
