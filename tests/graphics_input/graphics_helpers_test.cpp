@@ -1,0 +1,174 @@
+// The shared drawing helpers and the graphics set-up, checked on the screen.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "platform/draw.h"
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+#include "support/graphics/draw_helpers.h"
+#include "support/graphics/graphics_setup.h"
+
+namespace {
+
+class GraphicsHelpersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string whyNot;
+    ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
+    SetTextStyle(Font::Default, kHorizontal, 1);
+  }
+  void TearDown() override { CloseScreen(); }
+
+  static uint8_t At(int x, int y) { return ScreenPixels()[y * kScreenWidth + x]; }
+  static void Fill(uint8_t colour) {
+    for (int i = 0; i < kScreenBytes; ++i) ScreenPixels()[i] = colour;
+  }
+};
+
+TEST_F(GraphicsHelpersTest, CentredFrameWithoutFillDrawsOnlyTheOutline) {
+  Fill(7);
+  CentredFrame(202, 98, 669, 255, 1, -1);
+  EXPECT_EQ(At(309, 98), 255);
+  EXPECT_EQ(At(713, 669), 255);
+  EXPECT_EQ(At(309, 400), 255);
+  EXPECT_EQ(At(511, 98), 255);
+  EXPECT_EQ(At(511, 400), 7) << "inside stays as it was";
+  EXPECT_EQ(At(308, 400), 7);
+  EXPECT_EQ(At(714, 400), 7);
+}
+
+TEST_F(GraphicsHelpersTest, CentredFrameWithFillZeroFillsBlackThenFrames) {
+  Fill(7);
+  CentredFrame(202, 98, 669, 255, 1, 0);
+  EXPECT_EQ(At(511, 400), 0);
+  EXPECT_EQ(At(310, 99), 0);
+  EXPECT_EQ(At(309, 98), 255);
+  EXPECT_EQ(At(713, 669), 255);
+  EXPECT_EQ(At(308, 400), 7);
+  EXPECT_EQ(At(511, 670), 7);
+}
+
+TEST_F(GraphicsHelpersTest, HelpPageFramesCoverTheBlackPage) {
+  // The help page: a filled outer frame and two thick frames inside it.
+  Fill(7);
+  CentredFrame(202, 98, kMaxY - 98, 255, 1, 0);
+  CentredFrame(200, 100, kMaxY - 100, 0, 3, -1);
+  CentredFrame(197, 103, kMaxY - 103, 253, 3, -1);
+  EXPECT_EQ(At(309, 98), 255);
+  EXPECT_EQ(At(713, 669), 255);
+  EXPECT_EQ(At(310, 300), 0) << "the thick black frame lies on x 310..312";
+  EXPECT_EQ(At(311, 300), 0);
+  EXPECT_EQ(At(314, 300), 253) << "the thick inner frame lies on x 313..315";
+  EXPECT_EQ(At(316, 300), 0);
+  EXPECT_EQ(At(308, 300), 7);
+}
+
+TEST_F(GraphicsHelpersTest, TextOnBackgroundFillsOnePixelAround) {
+  Fill(7);
+  SetColor(55);
+  TextOnBackground(10, 50, 1, "HELLO");
+  // The box is (9, 49)-(51, 59): 5 characters of 8 pixels, plus one pixel all round.
+  for (int x = 9; x <= 51; ++x) {
+    EXPECT_NE(At(x, 49), 7) << x;
+    EXPECT_NE(At(x, 59), 7) << x;
+  }
+  for (int y = 49; y <= 59; ++y) {
+    EXPECT_EQ(At(9, y), 1) << y;
+    EXPECT_EQ(At(51, y), 1) << y;
+    EXPECT_EQ(At(8, y), 7) << y;
+    EXPECT_EQ(At(52, y), 7) << y;
+  }
+  EXPECT_EQ(At(30, 48), 7);
+  EXPECT_EQ(At(30, 60), 7);
+  int textPixels = 0;
+  for (int y = 50; y < 58; ++y)
+    for (int x = 10; x < 50; ++x) textPixels += At(x, y) == 55 ? 1 : 0;
+  EXPECT_GT(textPixels, 40) << "the text is written over the box in the current colour";
+}
+
+TEST_F(GraphicsHelpersTest, CentreTextPlacesTextInTheMiddle) {
+  SetColor(9);
+  CentreText(100, std::string(1, '\xDB'));  // a solid block: 8 pixels wide
+  // (1023 - 8) div 2 = 507.
+  EXPECT_EQ(At(506, 100), 0);
+  EXPECT_EQ(At(507, 100), 9);
+  EXPECT_EQ(At(514, 107), 9);
+  EXPECT_EQ(At(515, 100), 0);
+}
+
+TEST_F(GraphicsHelpersTest, CentreTextOfEmptyTextDrawsNothing) {
+  MarkScreenChanged();
+  ClearScreenChanged();
+  SetColor(9);
+  CentreText(100, "");
+  EXPECT_FALSE(ScreenChanged());
+}
+
+TEST_F(GraphicsHelpersTest, CentreTextWiderThanTheScreenStartsLeftOfIt) {
+  // 140 characters are 1120 pixels: the text starts at (1023 - 1120) div 2 = -48,
+  // so character 100 (counted from 0) stands at x 752.
+  std::string text(140, ' ');
+  text[100] = '\xDB';
+  SetColor(9);
+  CentreText(300, text);
+  EXPECT_EQ(At(751, 300), 0);
+  EXPECT_EQ(At(752, 300), 9);
+  EXPECT_EQ(At(759, 307), 9);
+  EXPECT_EQ(At(760, 300), 0);
+}
+
+TEST_F(GraphicsHelpersTest, FillBoxFillsInclusiveCornersAndSetsTheFill) {
+  FillBox(10, 20, 12, 21, 44);
+  EXPECT_EQ(At(10, 20), 44);
+  EXPECT_EQ(At(12, 21), 44);
+  EXPECT_EQ(At(13, 21), 0);
+  EXPECT_EQ(At(12, 22), 0);
+  Bar(100, 100, 100, 100);  // the fill colour stays as FillBox set it
+  EXPECT_EQ(At(100, 100), 44);
+}
+
+std::string WriteTempFile(const std::string& bytes) {
+  char path[] = "/tmp/trak-palette-XXXXXX";
+  int fd = mkstemp(path);
+  std::FILE* file = fdopen(fd, "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), file);
+  std::fclose(file);
+  return path;
+}
+
+TEST_F(GraphicsHelpersTest, PaletteFileIsReadIntoSixBitEntries) {
+  std::string bytes(768, '\0');
+  for (int i = 0; i < 768; ++i) bytes[i] = static_cast<char>(i % 64);
+  bytes[3] = '\xFF';  // entry 1 red: only 6 bits reach the DAC
+  bytes[767] = '\x40';
+  std::string path = WriteTempFile(bytes);
+  LoadPalette(path);
+  std::remove(path.c_str());
+  const uint8_t* entries = PaletteEntries();
+  EXPECT_EQ(entries[0], 0);
+  EXPECT_EQ(entries[1], 1);
+  EXPECT_EQ(entries[3], 63);
+  EXPECT_EQ(entries[100], 100 % 64);
+  EXPECT_EQ(entries[767], 0);
+}
+
+TEST_F(GraphicsHelpersTest, ShortPaletteFileLoadsWhatItHolds) {
+  std::string path = WriteTempFile(std::string(6, '\x21'));
+  LoadPalette(path);
+  std::remove(path.c_str());
+  const uint8_t* entries = PaletteEntries();
+  EXPECT_EQ(entries[0], 0x21);
+  EXPECT_EQ(entries[5], 0x21);
+}
+
+TEST_F(GraphicsHelpersTest, AllFourStrokeFontsRegister) {
+  // A failing font would end the program with exit code 1.
+  EXPECT_NO_THROW(RegisterFonts());
+}
+
+}  // namespace
