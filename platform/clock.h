@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr const char* kClockVariable = "TRAK_CLOCK";
 
@@ -26,6 +27,11 @@ struct DosTime {
 };
 DosDate GetDate();
 DosTime GetTime();
+
+// Headless mode: starts the virtual clocks, the wall clock at TRAK_CLOCK (or
+// at the real local time when it is unset). False with one line when the
+// setting cannot be read.
+bool StartVirtualClock(std::string* whyNot);
 
 // --- For the pacing code. ---
 // Waits until the given monotonic time (headless: the virtual clock jumps there).

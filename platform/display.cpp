@@ -1,0 +1,424 @@
+// The window (SDL2) that shows the indexed screen, and its keyboard and mouse
+// events; or, in headless mode, no window and the input script instead.
+#include "platform/display.h"
+
+#include <SDL.h>
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/headless_script.h"
+#include "platform/keyboard.h"
+#include "platform/mouse_driver.h"
+#include "platform/screen.h"
+
+namespace {
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  // The palette as last expanded, and its colours in the texture's format.
+  std::array<uint8_t, 768> expandedFrom{};
+  std::array<uint32_t, 256> colours{};
+  bool coloursValid = false;
+  bool uploaded = false;         // the texture holds a screen
+  bool captureWanted = false;    // the program uses the mouse
+  bool captureReleased = false;  // F12 gave the pointer back to the desktop
+  int buttons = 0;
+};
+
+Window shown;
+bool headlessOpen = false;
+std::string closeKeys;
+
+bool VariableSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && value[0] != '\0';
+}
+
+std::string ProgramName() { return program_invocation_short_name; }
+
+std::string NoWindowLine(const std::string& cause) {
+  return "cannot open a window: " + cause + "; run " + ProgramName() + " in a desktop session, as `xvfb-run ./" +
+         ProgramName() + "`, or with " + kHeadlessVariable + "=1 to render without a window";
+}
+
+// SDL, the X libraries and the GL drivers may write warnings of their own
+// while the window is made and closed; what matters reaches the user as one
+// line through whyNot, so their stderr output is muted meanwhile.
+struct StderrMuted {
+  int saved = -1;
+  StderrMuted() {
+    std::fflush(stderr);
+    int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (quiet < 0) return;
+    saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
+    dup2(quiet, STDERR_FILENO);
+    close(quiet);
+  }
+  ~StderrMuted() {
+    if (saved < 0) return;
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+  }
+  StderrMuted(const StderrMuted&) = delete;
+  StderrMuted& operator=(const StderrMuted&) = delete;
+};
+
+void DestroyWindow() {
+  StderrMuted quiet;
+  if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
+  if (shown.renderer != nullptr) SDL_DestroyRenderer(shown.renderer);
+  if (shown.window != nullptr) SDL_DestroyWindow(shown.window);
+  shown = Window{};
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  SDL_Quit();
+}
+
+// The largest window of the screen's shape that fits the desktop, up to one
+// window pixel per screen pixel.
+void WindowSize(int* width, int* height) {
+  *width = kScreenWidth;
+  *height = kScreenHeight;
+  SDL_Rect usable{};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+  constexpr int kTitleBar = 40;
+  double scale = std::min({1.0, usable.w / double(kScreenWidth), (usable.h - kTitleBar) / double(kScreenHeight)});
+  if (scale <= 0.1) return;
+  *width = static_cast<int>(kScreenWidth * scale);
+  *height = static_cast<int>(kScreenHeight * scale);
+}
+
+bool OpenWindow(const std::string& title, std::string* whyNot) {
+  // SDL's own SIGINT/SIGTERM handlers would turn them into a window close;
+  // the screen file's handlers must run instead.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Smooth scaling: a one-pixel route line must not vanish when the window is
+  // smaller than the screen.
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  StderrMuted quiet;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    *whyNot = NoWindowLine(std::string("the display does not answer (") + SDL_GetError() + ")");
+    SDL_Quit();
+    return false;
+  }
+  int width = 0, height = 0;
+  WindowSize(&width, &height);
+  shown.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                  SDL_WINDOW_RESIZABLE);
+  if (shown.window != nullptr) shown.renderer = SDL_CreateRenderer(shown.window, -1, 0);
+  if (shown.renderer != nullptr)
+    shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                      kScreenWidth, kScreenHeight);
+  if (shown.texture == nullptr) {
+    *whyNot = NoWindowLine(std::string("the window could not be made (") + SDL_GetError() + ")");
+    DestroyWindow();
+    return false;
+  }
+  // The renderer keeps the screen's shape: black bars fill the rest.
+  SDL_RenderSetLogicalSize(shown.renderer, kScreenWidth, kScreenHeight);
+  SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(shown.renderer);
+  SDL_RenderPresent(shown.renderer);
+  SDL_StartTextInput();
+  return true;
+}
+
+void UpdateColours() {
+  const uint8_t* palette = PaletteEntries();
+  if (shown.coloursValid && std::memcmp(palette, shown.expandedFrom.data(), 768) == 0) return;
+  std::memcpy(shown.expandedFrom.data(), palette, 768);
+  uint8_t rgb8[768];
+  ExpandPalette(palette, rgb8);
+  for (int i = 0; i < 256; ++i)
+    shown.colours[i] = 0xFF000000u | uint32_t(rgb8[3 * i]) << 16 | uint32_t(rgb8[3 * i + 1]) << 8 | rgb8[3 * i + 2];
+  shown.coloursValid = true;
+}
+
+void UploadScreen() {
+  void* texturePixels = nullptr;
+  int pitch = 0;
+  if (SDL_LockTexture(shown.texture, nullptr, &texturePixels, &pitch) != 0) return;
+  const uint8_t* indices = ScreenPixels();
+  for (int y = 0; y < kScreenHeight; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texturePixels) + y * pitch);
+    const uint8_t* from = indices + y * kScreenWidth;
+    for (int x = 0; x < kScreenWidth; ++x) row[x] = shown.colours[from[x]];
+  }
+  SDL_UnlockTexture(shown.texture);
+  shown.uploaded = true;
+}
+
+void RenderWindow() {
+  SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(shown.renderer);
+  if (shown.uploaded) SDL_RenderCopy(shown.renderer, shown.texture, nullptr, nullptr);
+}
+
+bool MouseCaptured() { return shown.captureWanted && !shown.captureReleased; }
+
+void ApplyCapture() {
+  if (shown.window != nullptr) SDL_SetRelativeMouseMode(MouseCaptured() ? SDL_TRUE : SDL_FALSE);
+}
+
+void ToggleFullScreen() {
+  bool full = (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(shown.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
+
+void ToggleMouseRelease() {
+  if (!shown.captureWanted) return;
+  shown.captureReleased = !shown.captureReleased;
+  if (shown.captureReleased) {
+    shown.buttons = 0;
+    MouseButtonState(0);
+  }
+  ApplyCapture();
+}
+
+void TakeModifiers(uint16_t mod) {
+  SetModifiers((mod & KMOD_LSHIFT) != 0, (mod & KMOD_RSHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+}
+
+struct ScancodeKey {
+  SDL_Scancode scancode;
+  KeyId key;
+};
+// Keys by their place on the keyboard, as the BIOS scan codes were.
+constexpr ScancodeKey kScancodeKeys[] = {
+    {SDL_SCANCODE_ESCAPE, KeyId::Escape},  {SDL_SCANCODE_F1, KeyId::F1},         {SDL_SCANCODE_F2, KeyId::F2},
+    {SDL_SCANCODE_F3, KeyId::F3},          {SDL_SCANCODE_F4, KeyId::F4},         {SDL_SCANCODE_F5, KeyId::F5},
+    {SDL_SCANCODE_F6, KeyId::F6},          {SDL_SCANCODE_F7, KeyId::F7},         {SDL_SCANCODE_F8, KeyId::F8},
+    {SDL_SCANCODE_F9, KeyId::F9},          {SDL_SCANCODE_F10, KeyId::F10},       {SDL_SCANCODE_1, KeyId::Digit1},
+    {SDL_SCANCODE_2, KeyId::Digit2},       {SDL_SCANCODE_3, KeyId::Digit3},      {SDL_SCANCODE_4, KeyId::Digit4},
+    {SDL_SCANCODE_5, KeyId::Digit5},       {SDL_SCANCODE_6, KeyId::Digit6},      {SDL_SCANCODE_7, KeyId::Digit7},
+    {SDL_SCANCODE_8, KeyId::Digit8},       {SDL_SCANCODE_9, KeyId::Digit9},      {SDL_SCANCODE_0, KeyId::Digit0},
+    {SDL_SCANCODE_MINUS, KeyId::Minus},    {SDL_SCANCODE_EQUALS, KeyId::Equals}, {SDL_SCANCODE_BACKSPACE, KeyId::Backspace},
+    {SDL_SCANCODE_TAB, KeyId::Tab},        {SDL_SCANCODE_Q, KeyId::Q},           {SDL_SCANCODE_W, KeyId::W},
+    {SDL_SCANCODE_E, KeyId::E},            {SDL_SCANCODE_R, KeyId::R},           {SDL_SCANCODE_T, KeyId::T},
+    {SDL_SCANCODE_Y, KeyId::Y},            {SDL_SCANCODE_U, KeyId::U},           {SDL_SCANCODE_I, KeyId::I},
+    {SDL_SCANCODE_O, KeyId::O},            {SDL_SCANCODE_P, KeyId::P},           {SDL_SCANCODE_LEFTBRACKET, KeyId::LeftBracket},
+    {SDL_SCANCODE_RIGHTBRACKET, KeyId::RightBracket}, {SDL_SCANCODE_RETURN, KeyId::Enter}, {SDL_SCANCODE_A, KeyId::A},
+    {SDL_SCANCODE_S, KeyId::S},            {SDL_SCANCODE_D, KeyId::D},           {SDL_SCANCODE_F, KeyId::F},
+    {SDL_SCANCODE_G, KeyId::G},            {SDL_SCANCODE_H, KeyId::H},           {SDL_SCANCODE_J, KeyId::J},
+    {SDL_SCANCODE_K, KeyId::K},            {SDL_SCANCODE_L, KeyId::L},           {SDL_SCANCODE_SEMICOLON, KeyId::Semicolon},
+    {SDL_SCANCODE_APOSTROPHE, KeyId::Apostrophe}, {SDL_SCANCODE_GRAVE, KeyId::Grave}, {SDL_SCANCODE_BACKSLASH, KeyId::Backslash},
+    {SDL_SCANCODE_Z, KeyId::Z},            {SDL_SCANCODE_X, KeyId::X},           {SDL_SCANCODE_C, KeyId::C},
+    {SDL_SCANCODE_V, KeyId::V},            {SDL_SCANCODE_B, KeyId::B},           {SDL_SCANCODE_N, KeyId::N},
+    {SDL_SCANCODE_M, KeyId::M},            {SDL_SCANCODE_COMMA, KeyId::Comma},   {SDL_SCANCODE_PERIOD, KeyId::Period},
+    {SDL_SCANCODE_SLASH, KeyId::Slash},    {SDL_SCANCODE_SPACE, KeyId::Space},   {SDL_SCANCODE_UP, KeyId::Up},
+    {SDL_SCANCODE_DOWN, KeyId::Down},      {SDL_SCANCODE_LEFT, KeyId::Left},     {SDL_SCANCODE_RIGHT, KeyId::Right},
+    {SDL_SCANCODE_HOME, KeyId::Home},      {SDL_SCANCODE_END, KeyId::End},       {SDL_SCANCODE_PAGEUP, KeyId::PageUp},
+    {SDL_SCANCODE_PAGEDOWN, KeyId::PageDown}, {SDL_SCANCODE_INSERT, KeyId::Insert}, {SDL_SCANCODE_DELETE, KeyId::Delete},
+    {SDL_SCANCODE_KP_ENTER, KeyId::KeypadEnter}, {SDL_SCANCODE_KP_PLUS, KeyId::KeypadPlus},
+    {SDL_SCANCODE_KP_MINUS, KeyId::KeypadMinus}, {SDL_SCANCODE_KP_MULTIPLY, KeyId::KeypadMultiply},
+    {SDL_SCANCODE_KP_DIVIDE, KeyId::KeypadDivide},
+};
+
+// The keypad's digit keys without Num Lock (or with Shift) are the
+// navigation keys; with Num Lock their digits come as typed text.
+constexpr ScancodeKey kKeypadNavigation[] = {
+    {SDL_SCANCODE_KP_8, KeyId::Up},      {SDL_SCANCODE_KP_2, KeyId::Down},     {SDL_SCANCODE_KP_4, KeyId::Left},
+    {SDL_SCANCODE_KP_6, KeyId::Right},   {SDL_SCANCODE_KP_7, KeyId::Home},     {SDL_SCANCODE_KP_1, KeyId::End},
+    {SDL_SCANCODE_KP_9, KeyId::PageUp},  {SDL_SCANCODE_KP_3, KeyId::PageDown}, {SDL_SCANCODE_KP_0, KeyId::Insert},
+    {SDL_SCANCODE_KP_PERIOD, KeyId::Delete},
+};
+
+KeyId KeyOf(const SDL_Keysym& keysym) {
+  // Letters go by their label, so Alt-X is the key marked X on any layout.
+  if (keysym.sym >= SDLK_a && keysym.sym <= SDLK_z) {
+    constexpr KeyId kLetters[] = {KeyId::A, KeyId::B, KeyId::C, KeyId::D, KeyId::E, KeyId::F, KeyId::G,
+                                  KeyId::H, KeyId::I, KeyId::J, KeyId::K, KeyId::L, KeyId::M, KeyId::N,
+                                  KeyId::O, KeyId::P, KeyId::Q, KeyId::R, KeyId::S, KeyId::T, KeyId::U,
+                                  KeyId::V, KeyId::W, KeyId::X, KeyId::Y, KeyId::Z};
+    return kLetters[keysym.sym - SDLK_a];
+  }
+  bool keypadDigits = (keysym.mod & KMOD_NUM) != 0 && (keysym.mod & KMOD_SHIFT) == 0;
+  for (const ScancodeKey& entry : kKeypadNavigation)
+    if (entry.scancode == keysym.scancode) return keypadDigits ? KeyId::None : entry.key;
+  for (const ScancodeKey& entry : kScancodeKeys)
+    if (entry.scancode == keysym.scancode) return entry.key;
+  return KeyId::None;
+}
+
+void TakeKeyDown(const SDL_KeyboardEvent& event) {
+  TakeModifiers(event.keysym.mod);
+  // F11 and F12 belong to the window and never reach the programs.
+  if (event.keysym.scancode == SDL_SCANCODE_F11) {
+    if (event.repeat == 0) ToggleFullScreen();
+    return;
+  }
+  if (event.keysym.scancode == SDL_SCANCODE_F12) {
+    if (event.repeat == 0) ToggleMouseRelease();
+    return;
+  }
+  KeyId key = KeyOf(event.keysym);
+  if (key == KeyId::None) return;
+  uint16_t mod = event.keysym.mod;
+  KeyDown(key, (mod & KMOD_SHIFT) != 0, (mod & KMOD_CTRL) != 0, (mod & KMOD_ALT) != 0);
+}
+
+int ButtonBit(uint8_t button) {
+  switch (button) {
+    case SDL_BUTTON_LEFT: return 1;
+    case SDL_BUTTON_RIGHT: return 2;
+    case SDL_BUTTON_MIDDLE: return 4;
+    default: return 0;
+  }
+}
+
+void TakeButton(uint8_t button, bool down) {
+  if (!MouseCaptured()) return;
+  int bit = ButtonBit(button);
+  shown.buttons = down ? shown.buttons | bit : shown.buttons & ~bit;
+  MouseButtonState(shown.buttons);
+}
+
+void PumpWindowEvents() {
+  bool showAgain = false;
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) {
+    switch (event.type) {
+      case SDL_QUIT:
+        WindowClosed();
+        break;
+      case SDL_KEYDOWN:
+        TakeKeyDown(event.key);
+        break;
+      case SDL_KEYUP:
+        TakeModifiers(event.key.keysym.mod);
+        break;
+      case SDL_TEXTINPUT:
+        TextTyped(event.text.text);
+        break;
+      case SDL_MOUSEMOTION:
+        if (MouseCaptured()) MouseMotion(event.motion.xrel, event.motion.yrel);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP:
+        TakeButton(event.button.button, event.type == SDL_MOUSEBUTTONDOWN);
+        break;
+      case SDL_WINDOWEVENT:
+        if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+          shown.buttons = 0;
+          MouseButtonState(0);
+        }
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          showAgain = true;
+        break;
+      default:
+        break;
+    }
+  }
+  // Shift, Ctrl and Alt as the keyboard holds them now.
+  TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
+  if (showAgain) ShowScreen();
+}
+
+}  // namespace
+
+bool HeadlessMode() {
+  static const bool headless = [] {
+    const char* value = std::getenv(kHeadlessVariable);
+    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
+  }();
+  return headless;
+}
+
+bool OpenDisplay(const std::string& title, std::string* whyNot) {
+  if (DisplayIsOpen()) return true;
+  if (HeadlessMode()) {
+    if (!StartVirtualClock(whyNot) || !LoadHeadlessScript(whyNot)) return false;
+    headlessOpen = true;
+    return true;
+  }
+  // Without a display SDL would quietly fall back to an invisible window. A
+  // video driver named explicitly (SDL_VIDEODRIVER) is taken as it is.
+  if (!VariableSet("SDL_VIDEODRIVER") && !VariableSet("DISPLAY") && !VariableSet("WAYLAND_DISPLAY")) {
+    *whyNot = NoWindowLine("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+    return false;
+  }
+  if (!OpenWindow(title, whyNot)) return false;
+  shown.coloursValid = false;
+  MarkScreenChanged();
+  return true;
+}
+
+void CloseDisplay() {
+  headlessOpen = false;
+  if (shown.window == nullptr) return;
+  SDL_StopTextInput();
+  DestroyWindow();
+}
+
+bool DisplayIsOpen() { return headlessOpen || shown.window != nullptr; }
+
+void ShowScreen() {
+  if (shown.window != nullptr) {
+    if (ScreenIsOpen()) {
+      UpdateColours();
+      UploadScreen();
+    }
+    RenderWindow();
+    SDL_RenderPresent(shown.renderer);
+  }
+  ClearScreenChanged();
+}
+
+void CaptureMouse(bool on) {
+  shown.captureWanted = on;
+  shown.captureReleased = false;
+  ApplyCapture();
+}
+
+void SetWindowCloseKeys(const std::string& codes) { closeKeys = codes; }
+
+void WindowClosed() { PushKeyCodes(closeKeys); }
+
+void DiscardPendingKeys() {
+  if (shown.window != nullptr) {
+    SDL_PumpEvents();
+    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+    TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
+  }
+  DropTypedKeys();
+}
+
+void PumpInput() {
+  if (headlessOpen) {
+    RunScriptStep();
+  } else if (shown.window != nullptr) {
+    PumpWindowEvents();
+  }
+}
+
+uint8_t ExpandDacLevel(uint8_t level6) {
+  level6 &= 0x3F;
+  return static_cast<uint8_t>(level6 << 2 | level6 >> 4);
+}
+
+void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]) {
+  for (int i = 0; i < 768; ++i) rgb8[i] = ExpandDacLevel(rgb6[i]);
+}
+
+bool ReadWindowPixels(std::vector<uint32_t>* argb, int* width, int* height) {
+  if (shown.window == nullptr) return false;
+  if (SDL_GetRendererOutputSize(shown.renderer, width, height) != 0) return false;
+  argb->assign(static_cast<std::size_t>(*width) * *height, 0);
+  // Read what a present shows: the screen drawn anew into the back buffer.
+  RenderWindow();
+  SDL_Rect whole{0, 0, *width, *height};
+  // The logical size scales reads as it scales drawing; read in window pixels.
+  SDL_RenderSetLogicalSize(shown.renderer, 0, 0);
+  SDL_RenderSetViewport(shown.renderer, nullptr);
+  int failed = SDL_RenderReadPixels(shown.renderer, &whole, SDL_PIXELFORMAT_ARGB8888, argb->data(), *width * 4);
+  SDL_RenderSetLogicalSize(shown.renderer, kScreenWidth, kScreenHeight);
+  return failed == 0;
+}

@@ -3,7 +3,9 @@
 // knows SDL; the programs see these plain calls.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* kHeadlessVariable = "TRAK_HEADLESS";
 
@@ -26,3 +28,23 @@ void CaptureMouse(bool on);
 // What closing the window means to the program: the key codes it stands for
 // (the editor: F10, so unsaved work is offered for saving; the player: Ctrl-F10).
 void SetWindowCloseKeys(const std::string& codes);
+// The window was closed (or the headless script said so): its keys go into
+// the key buffer.
+void WindowClosed();
+
+// After a child process has ended: the key events that came meanwhile are
+// flushed and the key buffer emptied, so keys typed while it ran are dropped.
+void DiscardPendingKeys();
+
+// Takes what input has come (window events, or the next headless script line)
+// into the keyboard and the mouse driver. Called by the pacing code (poll.h).
+void PumpInput();
+
+// The VGA DAC took 6 bits a channel; shown, a level v becomes v << 2 | v >> 4,
+// so 0 stays black and 63 is full white.
+uint8_t ExpandDacLevel(uint8_t level6);
+void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]);
+
+// What the window shows now, whole and scaled as it is (0xAARRGGBB, row by
+// row); false without a window.
+bool ReadWindowPixels(std::vector<uint32_t>* argb, int* width, int* height);

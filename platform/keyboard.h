@@ -25,6 +25,9 @@ constexpr uint8_t kLeftShiftBit = 0x02;
 constexpr uint8_t kCtrlBit = 0x04;
 constexpr uint8_t kAltBit = 0x08;
 
+// The BIOS buffer held 15 keystrokes; a key pressed while it is full is lost.
+constexpr int kKeyBufferKeystrokes = 15;
+
 // The runtime's two keyboard calls. Both poll (poll.h), so the screen reaches
 // the window and an idle wait costs almost no CPU.
 bool KeyPressed();
@@ -41,9 +44,15 @@ void KeyDown(KeyId key, bool shift, bool ctrl, bool alt);
 // ignored when it has none, and ignored while Ctrl or Alt is held.
 void TextTyped(const std::string& utf8);
 void SetModifiers(bool leftShift, bool rightShift, bool ctrl, bool alt);
+// The codes the code table gives for a key in that state (Alt before Ctrl
+// before Shift, as the BIOS chose): one character, or 0 and a scan code.
+// Empty when the key gives nothing in that state or types text instead.
+std::string KeyCodesFor(KeyId key, bool shift, bool ctrl, bool alt);
 // Puts raw codes in the buffer (window close stands for a key).
 void PushKeyCodes(const std::string& codes);
 // Empties the buffer (keys typed while a child process ran are dropped).
 void DropTypedKeys();
+// Keystrokes waiting in the buffer (an extended key counts once), without polling.
+int KeystrokesWaiting();
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 int Cp437FromUnicode(uint32_t codePoint);

@@ -1,0 +1,126 @@
+// The DOS mouse driver, emulated: its position, range, ratio, buttons and
+// pointer counter, moved by the window's relative motion. No pointer is ever
+// drawn: the programs draw their own cursor.
+#include <algorithm>
+
+#include "platform/display.h"
+#include "platform/mouse_driver.h"
+#include "platform/poll.h"
+#include "platform/screen.h"
+
+namespace {
+
+constexpr int16_t kReset = 0x00;
+constexpr int16_t kShowPointer = 0x01;
+constexpr int16_t kHidePointer = 0x02;
+constexpr int16_t kState = 0x03;
+constexpr int16_t kSetPosition = 0x04;
+constexpr int16_t kHorizontalRange = 0x07;
+constexpr int16_t kVerticalRange = 0x08;
+constexpr int16_t kRatio = 0x0F;
+
+// The driver's answer to a reset: installed, three buttons.
+constexpr int16_t kInstalled = -1;
+constexpr int16_t kButtonCount = 3;
+
+// Mickeys per 8 pixels after a reset, as the driver set them.
+constexpr int kResetRatioX = 8;
+constexpr int kResetRatioY = 16;
+
+struct Axis {
+  int position = 0;
+  int minimum = 0;
+  int maximum = 0;
+  int ratio = 8;      // mickeys per 8 pixels
+  int remainder = 0;  // mickeys x 8 not yet turned into pixels
+};
+
+struct MouseDriver {
+  Axis x{kScreenWidth / 2, 0, kScreenWidth - 1, kResetRatioX, 0};
+  Axis y{kScreenHeight / 2, 0, kScreenHeight - 1, kResetRatioY, 0};
+  int buttons = 0;
+  int pointerCounter = -1;  // the pointer shows while this is 0
+};
+
+MouseDriver mouse;
+
+void Clamp(Axis& axis) { axis.position = std::clamp(axis.position, axis.minimum, axis.maximum); }
+
+// Moves by mickeys x 8 / ratio pixels; the fraction left over is kept for
+// the next motion, so slow movements are not lost.
+void Move(Axis& axis, int mickeys) {
+  axis.remainder += mickeys * 8;
+  int pixels = axis.remainder / axis.ratio;
+  axis.remainder -= pixels * axis.ratio;
+  axis.position += pixels;
+  Clamp(axis);
+}
+
+// The driver swapped a range given upside down.
+void SetRange(Axis& axis, int low, int high) {
+  axis.minimum = std::min(low, high);
+  axis.maximum = std::max(low, high);
+  Clamp(axis);
+}
+
+// A ratio below 1 would divide by zero; the driver took it as 1.
+int SaneRatio(int16_t ratio) { return std::max<int>(ratio, 1); }
+
+void ResetDriver() {
+  int buttons = mouse.buttons;  // the buttons are what the hand holds
+  mouse = MouseDriver{};
+  mouse.buttons = buttons;
+}
+
+}  // namespace
+
+void MouseInterrupt(MouseRegisters& registers) {
+  PollInput();
+  switch (registers.ax) {
+    case kReset:
+      ResetDriver();
+      // Only a program that uses the mouse takes the pointer from the desktop.
+      CaptureMouse(true);
+      registers.ax = kInstalled;
+      registers.bx = kButtonCount;
+      break;
+    case kShowPointer:
+      if (mouse.pointerCounter < 0) ++mouse.pointerCounter;
+      break;
+    case kHidePointer:
+      --mouse.pointerCounter;
+      break;
+    case kState:
+      registers.bx = static_cast<int16_t>(mouse.buttons);
+      registers.cx = static_cast<int16_t>(mouse.x.position);
+      registers.dx = static_cast<int16_t>(mouse.y.position);
+      break;
+    case kSetPosition:
+      mouse.x.position = registers.cx;
+      mouse.y.position = registers.dx;
+      Clamp(mouse.x);
+      Clamp(mouse.y);
+      break;
+    case kHorizontalRange:
+      SetRange(mouse.x, registers.cx, registers.dx);
+      break;
+    case kVerticalRange:
+      SetRange(mouse.y, registers.cx, registers.dx);
+      break;
+    case kRatio:
+      mouse.x.ratio = SaneRatio(registers.cx);
+      mouse.y.ratio = SaneRatio(registers.dx);
+      break;
+    default:
+      break;  // functions the programs never call do nothing
+  }
+}
+
+void MouseMotion(int mickeysX, int mickeysY) {
+  Move(mouse.x, mickeysX);
+  Move(mouse.y, mickeysY);
+}
+
+void MouseButtonState(int mask) { mouse.buttons = mask & 0x7; }
+
+bool MousePointerShown() { return mouse.pointerCounter >= 0; }

@@ -1,0 +1,81 @@
+// Pacing: every input read polls here. A changed screen is shown and costs a
+// frame; an idle poll costs one slice of sleep. Headless, the same happens on
+// the virtual clock, so a test takes no real time.
+#include "platform/poll.h"
+
+#include <algorithm>
+
+#include "platform/clock.h"
+#include "platform/display.h"
+#include "platform/screen.h"
+
+namespace {
+
+// The end of the last frame's time: the next frame is shown no sooner.
+uint64_t frameEndsAt = 0;
+// The time the idle polls so far have earned; reached by sleeping in batches.
+uint64_t idleDueAt = 0;
+uint64_t inputTakenAt = 0;
+bool inputTaken = false;
+
+void TakeInput(uint64_t now, bool always) {
+  if (always || HeadlessMode() || !inputTaken || now - inputTakenAt >= kIdleBatchMicroseconds) {
+    PumpInput();
+    inputTakenAt = now;
+    inputTaken = true;
+  }
+}
+
+// Shows the screen and waits out the frame. Drawing that took less than a
+// frame is absorbed by the wait, so continuous drawing runs at the frame
+// rate; after a pause the frame's time starts now.
+void ShowFrame(uint64_t now) {
+  ShowScreen();
+  if (now > frameEndsAt + kFrameMicroseconds) frameEndsAt = now;
+  frameEndsAt += kFrameMicroseconds;
+  SleepUntil(frameEndsAt);
+  idleDueAt = NowMicroseconds();
+}
+
+void IdleSlice(uint64_t now) {
+  if (HeadlessMode()) {
+    SleepUntil(now + kIdleSliceMicroseconds);
+    return;
+  }
+  // Late wake-ups are made good by the next sleeps, up to one batch.
+  idleDueAt = std::max(idleDueAt, now - std::min(now, kIdleBatchMicroseconds)) + kIdleSliceMicroseconds;
+  if (idleDueAt >= now + kIdleBatchMicroseconds) SleepUntil(idleDueAt);
+}
+
+}  // namespace
+
+void PollInput() {
+  uint64_t now = NowMicroseconds();
+  bool frameDue = ScreenIsOpen() && ScreenChanged();
+  TakeInput(now, frameDue);
+  if (ScreenIsOpen() && ScreenChanged()) {
+    ShowFrame(now);
+  } else {
+    IdleSlice(now);
+  }
+}
+
+void Delay(unsigned milliseconds) {
+  uint64_t deadline = NowMicroseconds() + uint64_t{milliseconds} * 1000;
+  for (;;) {
+    uint64_t now = NowMicroseconds();
+    TakeInput(now, true);
+    if (ScreenIsOpen() && ScreenChanged()) {
+      ShowScreen();
+      frameEndsAt = now;
+    }
+    if (now >= deadline) return;
+    // Headless the wait is one step of the virtual clock, so it takes one
+    // line of the script; with a window the events are taken every batch.
+    if (HeadlessMode()) {
+      SleepUntil(deadline);
+      return;
+    }
+    SleepUntil(std::min(deadline, now + kIdleBatchMicroseconds));
+  }
+}

@@ -9,8 +9,16 @@
 #include <cstdint>
 
 // The idle slice: short enough that the text fields' blinking cursors, which
-// count polling passes, blink about once a second.
-constexpr uint64_t kIdleSliceMicroseconds = 300;
+// count polling passes, blink about once a second. EditLine's cursor shows at
+// pass 1 and hides at pass 2001 of 4000, and each of the two costs a frame:
+// 3998 slices + 2 frames = 0.99 s.
+constexpr uint64_t kIdleSliceMicroseconds = 240;
 constexpr uint64_t kFrameMicroseconds = 16667;
+
+// The slices of idle polls are slept together, once this much is owed, so the
+// machine wakes about a thousand times a second rather than four thousand;
+// the passes still average one slice each. The window's events are taken at
+// most this often by idle polls, too.
+constexpr uint64_t kIdleBatchMicroseconds = 1000;
 
 void PollInput();
