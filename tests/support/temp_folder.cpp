@@ -1,0 +1,53 @@
+#include "tests/support/temp_folder.h"
+
+#include <cstdlib>
+#include <dirent.h>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <unistd.h>
+
+void InTempFolder::SetUp() {
+  char cwd[4096];
+  ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
+  previous_ = cwd;
+  std::string pattern = std::filesystem::temp_directory_path().string() + "/trak-test-XXXXXX";
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  folder_ = pattern;
+  ASSERT_EQ(chdir(folder_.c_str()), 0);
+}
+
+void InTempFolder::TearDown() {
+  ASSERT_EQ(chdir(previous_.c_str()), 0);
+  // Tests leave read-only files and folders behind; open them up first.
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
+  for (auto it = fs::recursive_directory_iterator(folder_, ignored); it != fs::recursive_directory_iterator();
+       it.increment(ignored))
+    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+  fs::remove_all(folder_, ignored);
+}
+
+void WriteBytes(const std::string& name, const std::string& bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  ASSERT_TRUE(out.good()) << name;
+}
+
+std::string ReadBytes(const std::string& name) {
+  std::ifstream in(name, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> NamesIn(const std::string& folder) {
+  std::set<std::string> names;
+  if (DIR* directory = opendir(folder.c_str())) {
+    while (dirent* item = readdir(directory)) {
+      std::string name = item->d_name;
+      if (name != "." && name != "..") names.insert(name);
+    }
+    closedir(directory);
+  }
+  return names;
+}

@@ -1,0 +1,24 @@
+// Each test runs in a fresh folder of its own, made current for the test and
+// removed after it, with small helpers to make and read files there.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+class InTempFolder : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string folder_;
+
+ private:
+  std::string previous_;
+};
+
+void WriteBytes(const std::string& name, const std::string& bytes);
+std::string ReadBytes(const std::string& name);
+// The names in the folder, "." and ".." left out.
+std::set<std::string> NamesIn(const std::string& folder);
