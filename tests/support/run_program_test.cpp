@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "tests/support/temp_folder.h"
 
@@ -132,6 +133,15 @@ TEST_F(RunProgramTest, MissingInterpreterRunsNothingAndCarriesOn) {
   MakeMarkerProgram("MAPA.EXE");
   RunProgram("MAPA.EXE");
   EXPECT_EQ(NamesIn("."), std::set<std::string>{"MAPA.EXE"});
+}
+
+TEST_F(RunProgramTest, KeysWaitingWhenTheChildEndsAreDropped) {
+  EnvironmentValue comspec("COMSPEC", nullptr);
+  MakeMarkerProgram("MAPA.EXE");
+  PushKeyCodes("ab");
+  ASSERT_TRUE(KeyPressed());
+  RunProgram("MAPA.EXE");
+  EXPECT_FALSE(KeyPressed());
 }
 
 volatile std::sig_atomic_t interrupts = 0;
