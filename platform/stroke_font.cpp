@@ -5,18 +5,18 @@ namespace {
 // Pixels per font unit, in thousandths, for sizes 1..10 of each font. The
 // scale grows in equal steps with the size. They are chosen so the title
 // screens come out as intended: SansSerif 10 makes "Editor Trakov" about
-// 760 pixels wide and SansSerif 9 keeps "Prehravac Trakov" (about 900
-// pixels) on the screen and its line within 100 pixels; Small 10 keeps the
-// version titles of about 35 characters within x 75..935 and under 50 pixels
-// high. Triplex and Gothic (registered, not used by the programs) are drawn
-// as large as SansSerif.
+// 780 pixels wide and SansSerif 9 keeps "Prehravac Trakov" (about 950
+// pixels) on the screen with its letters above y 680 when placed at y 580;
+// Small 10 keeps the version titles of about 35 characters within x 75..935
+// and under 50 pixels high. Triplex and Gothic (registered, not used by the
+// programs) are drawn as large as SansSerif.
 constexpr int kScaleDenominator = 1000;
 constexpr int kScaleThousandths[4][10] = {
     // size:  1    2     3     4     5     6     7     8     9    10
-    {370, 740, 1110, 1480, 1850, 2220, 2590, 2960, 3330, 3700},  // Triplex
+    {390, 780, 1170, 1560, 1950, 2340, 2730, 3120, 3510, 3900},  // Triplex
     {155, 310, 465, 620, 775, 930, 1085, 1240, 1395, 1550},      // Small
-    {370, 740, 1110, 1480, 1850, 2220, 2590, 2960, 3330, 3700},  // SansSerif
-    {370, 740, 1110, 1480, 1850, 2220, 2590, 2960, 3330, 3700},  // Gothic
+    {390, 780, 1170, 1560, 1950, 2340, 2730, 3120, 3510, 3900},  // SansSerif
+    {390, 780, 1170, 1560, 1950, 2340, 2730, 3120, 3510, 3900},  // Gothic
 };
 
 int ClampSize(int size) { return size < 1 ? 1 : size > 10 ? 10 : size; }
