@@ -109,6 +109,16 @@ bool OpenWindow(const std::string& title, std::string* whyNot) {
     SDL_Quit();
     return false;
   }
+  // Asked for no driver by name, SDL falls back to an invisible one when the
+  // display does not answer; that is no window for the user.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!VariableSet("SDL_VIDEODRIVER") && driver != nullptr &&
+      (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+    std::string display = VariableSet("DISPLAY") ? std::getenv("DISPLAY") : std::getenv("WAYLAND_DISPLAY");
+    *whyNot = NoWindowLine("the display " + display + " does not answer");
+    SDL_Quit();
+    return false;
+  }
   int width = 0, height = 0;
   WindowSize(&width, &height);
   shown.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,

@@ -288,22 +288,20 @@ std::size_t CharacterLength(const std::string& text, std::size_t at) {
   return length;
 }
 
-bool KeyBufferHasRoomFor(std::size_t keystrokes) {
-  int waiting = KeystrokesWaiting();
-  return waiting == 0 || waiting + static_cast<int>(keystrokes) <= kKeyBufferKeystrokes;
-}
+// Keys are typed once the program has read those before them.
+bool KeyBufferEmpty() { return KeystrokesWaiting() == 0; }
 
 // Carries out the line; false when it must wait for room in the key buffer.
 bool RunLine(const ScriptLine& line, uint64_t now) {
   switch (line.command) {
     case Command::Key:
     case Command::Keys:
-      if (!KeyBufferHasRoomFor(line.keys.size())) return false;
+      if (!KeyBufferEmpty()) return false;
       for (const KeyPress& press : line.keys) PressKey(press);
       return true;
     case Command::Text: {
       if (script.textAt >= line.text.size()) return true;
-      if (!KeyBufferHasRoomFor(1)) return false;
+      if (!KeyBufferEmpty()) return false;
       std::size_t length = CharacterLength(line.text, script.textAt);
       TextTyped(line.text.substr(script.textAt, length));
       script.textAt += length;
@@ -336,7 +334,7 @@ bool RunLine(const ScriptLine& line, uint64_t now) {
         std::fprintf(stderr, "headless: cannot save the shot %s (script line %d)\n", line.text.c_str(), line.number);
       return true;
     case Command::Close:
-      if (!KeyBufferHasRoomFor(1)) return false;
+      if (!KeyBufferEmpty()) return false;
       WindowClosed();
       return true;
   }

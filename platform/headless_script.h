@@ -29,8 +29,13 @@
 //   shot PATH.png   saves the screen as it stands now (screen_png.h)
 //   close           the window's close button (the program's close keys)
 //
-// Each poll of the program (poll.h) carries out one line; a key, keys, text
-// or close line waits while the key buffer has no room for it. When the
+// Each poll of the program (poll.h) carries out one line. A key, keys, text
+// or close line waits until the program has read every key before it, so a
+// script types as a patient user does and no key is lost to a program that
+// empties the buffer after a command; `keys` is the way to type ahead. Lines
+// that are not keys do not wait: a `shot`, `move` or `hold` right after a key
+// happens before the program has read that key, so put a `wait` between when
+// the program should act first. When the
 // script has run out and the program polls again with no key left to read
 // (or 60 virtual seconds later, if it never reads them), the program ends
 // with exit code 3 after "headless: the input script has ended" on standard

@@ -1,0 +1,143 @@
+// The one exit path: EndProgram unwinds, FinishProgram saves the last screen
+// when asked, closes the graphics and only then writes the program's lines.
+// And a program that cannot get a window says why in one line.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+#include "tests/harness/png_shot.h"
+#include "tests/harness/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProbe = TRAK_IO_PROBE;
+
+struct Finished {
+  int code = 0;
+  std::string out;
+  bool screenFileGoneAtFirstByte = false;
+};
+
+// Runs FinishProgram with standard output going into a small pipe. The lines
+// are far larger than the pipe, so FinishProgram is still writing when the
+// first byte arrives: the screen file must be gone by then.
+Finished FinishIntoPipe(const ProgramExit& exit, const std::string& screenPath) {
+  int ends[2];
+  EXPECT_EQ(pipe(ends), 0);
+  fcntl(ends[1], F_SETPIPE_SZ, 4096);
+  std::fflush(stdout);
+  int savedOut = dup(STDOUT_FILENO);
+  dup2(ends[1], STDOUT_FILENO);
+  close(ends[1]);
+
+  Finished finished;
+  std::thread reader([&] {
+    char chunk[4096];
+    ssize_t count = read(ends[0], chunk, 1);
+    if (count == 1) {
+      finished.screenFileGoneAtFirstByte = !fs::exists(screenPath);
+      finished.out.append(chunk, 1);
+    }
+    while ((count = read(ends[0], chunk, sizeof chunk)) > 0) finished.out.append(chunk, static_cast<std::size_t>(count));
+  });
+  finished.code = FinishProgram(exit);
+  std::fflush(stdout);
+  dup2(savedOut, STDOUT_FILENO);
+  close(savedOut);
+  reader.join();
+  close(ends[0]);
+  return finished;
+}
+
+TEST(ProgramExit, EndProgramUnwindsWithItsCodeAndLines) {
+  try {
+    EndProgram(255, {"", "FATAL ERROR: x  !!!", ""});
+    FAIL() << "EndProgram returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+    EXPECT_EQ(exit.lines, (std::vector<std::string>{"", "FATAL ERROR: x  !!!", ""}));
+  }
+}
+
+TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
+  std::string whyNot;
+  ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
+  std::string path = ScreenPath();
+  ASSERT_TRUE(fs::exists(path));
+  ProgramExit exit{255, {}};
+  std::string expected;
+  for (int i = 0; i < 100; ++i) {
+    exit.lines.push_back(std::string(999, static_cast<char>('a' + i % 26)));
+    expected += exit.lines.back() + "\n";
+  }
+  exit.lines.push_back("");
+  expected += "\n";
+  Finished finished = FinishIntoPipe(exit, path);
+  EXPECT_EQ(finished.code, 255);
+  EXPECT_EQ(finished.out, expected);
+  EXPECT_TRUE(finished.screenFileGoneAtFirstByte);
+  EXPECT_FALSE(ScreenIsOpen());
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(ProgramExit, TrakShotIsSavedBeforeTheScreenCloses) {
+  TestFolder folder;
+  fs::path shotPath = folder.root / "last.png";
+  setenv("TRAK_SHOT", shotPath.c_str(), 1);
+  std::string whyNot;
+  ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
+  std::string path = ScreenPath();
+  for (int i = 0; i < kScreenBytes; ++i) ScreenPixels()[i] = static_cast<uint8_t>(i % 251);
+  Finished finished = FinishIntoPipe(ProgramExit{0, {"bye"}}, path);
+  unsetenv("TRAK_SHOT");
+  EXPECT_EQ(finished.code, 0);
+  EXPECT_EQ(finished.out, "bye\n");
+  EXPECT_FALSE(fs::exists(path));
+  ScreenShot shot;
+  ASSERT_TRUE(ReadScreenShot(shotPath.string(), &shot, &whyNot)) << whyNot;
+  EXPECT_EQ(shot.At(0, 0), 0);
+  EXPECT_EQ(shot.At(250, 0), 250);
+  EXPECT_EQ(shot.At(251, 0), 0);
+  EXPECT_EQ(shot.At(1023, 767), (1023 + 767 * 1024) % 251);
+}
+
+TEST(ProgramExit, WithoutADisplayTheProgramSaysWhyInOneLine) {
+  TestFolder folder;
+  ProgramRun run = RunProgramIn(folder.path, kProbe,
+                                {{"DISPLAY", std::nullopt},
+                                 {"WAYLAND_DISPLAY", std::nullopt},
+                                 {"SDL_VIDEODRIVER", std::nullopt},
+                                 {"TRAK_HEADLESS", std::nullopt}});
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.OutLines().size(), 1u) << run.out;
+  const std::string line = run.OutLines()[0];
+  EXPECT_NE(line.find("cannot open a window"), std::string::npos) << line;
+  EXPECT_NE(line.find("DISPLAY"), std::string::npos) << line;
+  EXPECT_NE(line.find("xvfb-run ./io_probe"), std::string::npos) << line;
+  EXPECT_NE(line.find("TRAK_HEADLESS=1"), std::string::npos) << line;
+  EXPECT_EQ(run.err, "") << "nothing else on the terminal";
+}
+
+TEST(ProgramExit, AnUnreachableDisplayIsNamedInOneLine) {
+  TestFolder folder;
+  ProgramRun run = RunProgramIn(folder.path, kProbe,
+                                {{"DISPLAY", ":97"},
+                                 {"WAYLAND_DISPLAY", std::nullopt},
+                                 {"SDL_VIDEODRIVER", std::nullopt},
+                                 {"TRAK_HEADLESS", std::nullopt}});
+  EXPECT_EQ(run.exitCode, 1);
+  ASSERT_EQ(run.OutLines().size(), 1u) << run.out;
+  EXPECT_NE(run.out.find("cannot open a window"), std::string::npos) << run.out;
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
