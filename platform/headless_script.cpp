@@ -121,7 +121,10 @@ struct ScriptRun {
 
 ScriptRun script;
 
-// Keys nobody reads do not keep the program alive for ever.
+// After the last line the program has a virtual second to finish what that
+// line started (a key read, then the polls of its action) before the run ends;
+// keys nobody reads do not keep it alive for ever.
+constexpr uint64_t kRanOutGraceMicroseconds = 1'000'000;
 constexpr uint64_t kUnreadKeysGraceMicroseconds = 60'000'000;
 
 bool SameWord(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
@@ -392,7 +395,9 @@ void RunScriptStep() {
     script.ranOut = true;
     script.ranOutAt = now;
   }
-  if (KeystrokesWaiting() == 0 || now - script.ranOutAt >= kUnreadKeysGraceMicroseconds) {
+  uint64_t sinceRanOut = now - script.ranOutAt;
+  if ((KeystrokesWaiting() == 0 && sinceRanOut >= kRanOutGraceMicroseconds) ||
+      sinceRanOut >= kUnreadKeysGraceMicroseconds) {
     std::fputs("headless: the input script has ended\n", stderr);
     std::fflush(stderr);
     EndProgram(kScriptEndedExitCode);

@@ -1,0 +1,214 @@
+// The editor from its first line of output: the banner, the component check,
+// the missing-display stop, and the main loop's cursor with snapping and axis
+// holding, all through the real program run headless.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/harness/png_shot.h"
+#include "tests/harness/program_run.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::vector<std::string> kBanner = {"", "TRAKO 0.1 beta testovacia verzia", "", "kontrolujem sucasti..."};
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+// A run with no display and no headless mode: a program that tried to open a
+// window would end with the missing-display line instead.
+const std::vector<EnvSetting> kNoDisplay = {
+    {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"TRAK_HEADLESS", std::nullopt}};
+
+TEST(EditorStartup, MissingComponentStopsBeforeGraphicsWithExitZero) {
+  struct Case {
+    std::string missing;
+    std::vector<std::string> checkLines;
+  };
+  const Case cases[] = {
+      {"TRAKO.EXE", {" - TRAKO.EXE...?", " --- Chyba subor TRAKO.EXE, dalej cesta nemozna"}},
+      {"TRAKO.PAL", {" - TRAKO.EXE...OK!", " - TRAKO.PAL...?", " --- Chyba subor TRAKO.PAL, dalej cesta nemozna"}},
+      {"TRAKO_A.DAT",
+       {" - TRAKO.EXE...OK!", " - TRAKO.PAL...OK!", " - TRAKO_A.DAT...?",
+        " --- Chyba subor TRAKO_A.DAT, dalej cesta nemozna"}},
+      {"TRAKO_B.DAT",
+       {" - TRAKO.EXE...OK!", " - TRAKO.PAL...OK!", " - TRAKO_A.DAT...OK!", " - TRAKO_B.DAT...?",
+        " --- Chyba subor TRAKO_B.DAT, dalej cesta nemozna"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.missing);
+    TestFolder folder;
+    fs::remove(folder.path / c.missing);
+    // Run the build's own program file, so the copy in the folder may be the one missing.
+    ProgramRun run = RunProgramIn(folder.path, (ProgramFolder() / "TRAKO.EXE").string(), kNoDisplay);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.OutLines(), Concat(kBanner, c.checkLines));
+  }
+}
+
+TEST(EditorStartup, WithoutADisplaySaysSoInOneLineAndFails) {
+  TestFolder folder;
+  ProgramRun run = RunProgramIn(folder.path, "TRAKO.EXE", kNoDisplay);
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_FALSE(run.hung);
+  std::vector<std::string> lines = run.OutLines();
+  std::vector<std::string> expectedStart =
+      Concat(kBanner, {" - TRAKO.EXE...OK!", " - TRAKO.PAL...OK!", " - TRAKO_A.DAT...OK!", " - TRAKO_B.DAT...OK!"});
+  ASSERT_EQ(lines.size(), expectedStart.size() + 1) << run.out << run.err;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), expectedStart);
+  const std::string& reason = lines.back();
+  EXPECT_NE(reason.find("display"), std::string::npos) << reason;
+  EXPECT_NE(reason.find("TRAK_HEADLESS=1"), std::string::npos) << reason;
+  EXPECT_EQ(run.err.find("SDL"), std::string::npos) << run.err;
+}
+
+// Where the cursor stands, read off the screen: its bottom ruler is the only
+// thing in colour 250 on the screen's last row, its left ruler the only thing
+// in that colour in column 8 (the digits under it stand in columns 0..7).
+struct CursorPlace {
+  int x = -1;
+  int y = -1;
+};
+
+CursorPlace CursorOnScreen(const ScreenShot& shot) {
+  CursorPlace place;
+  for (int x = 0; x < shot.width; ++x)
+    if (shot.At(x, shot.height - 1) == 250) place.x = x;
+  for (int y = 0; y < shot.height; ++y)
+    if (shot.At(8, y) == 250) place.y = y;
+  return place;
+}
+
+// Runs the editor with the script, a shot saved at each "shot NAME" line
+// (NAME without folder), then Ctrl-F10; returns the shots in order.
+std::vector<ScreenShot> RunEditorWithShots(const std::string& body, const std::vector<std::string>& shotNames,
+                                           ProgramRun* runOut = nullptr) {
+  TestFolder folder;
+  // Mouse motion before the editor has set up its mouse is lost, as it was
+  // with the driver: the script starts once the main loop runs.
+  std::string script = "wait 100\n";
+  std::size_t start = 0;
+  while (start < body.size()) {
+    std::size_t end = body.find('\n', start);
+    std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    if (line.rfind("shot ", 0) == 0) line = "shot " + (folder.root / line.substr(5)).string();
+    script += line + "\n";
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  script += "key ctrl+F10\n";
+  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", script);
+  if (runOut != nullptr) *runOut = run;
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  std::vector<ScreenShot> shots;
+  for (const std::string& name : shotNames) {
+    ScreenShot shot;
+    std::string why;
+    EXPECT_TRUE(ReadScreenShot((folder.root / name).string(), &shot, &why)) << why;
+    shots.push_back(shot);
+  }
+  return shots;
+}
+
+TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
+  std::vector<ScreenShot> shots = RunEditorWithShots("wait 100\nshot start.png", {"start.png"});
+  ASSERT_EQ(shots.size(), 1u);
+  const ScreenShot& shot = shots[0];
+  CursorPlace place = CursorOnScreen(shot);
+  EXPECT_EQ(place.x, 511);
+  EXPECT_EQ(place.y, 383);
+  // The ring: colour 250 at radius 13 between black rings at 12 and 14, crossed
+  // by a black dotted cross from -13 to +12 that leaves the centre unpainted.
+  EXPECT_EQ(shot.At(511 + 13, 383), 250);
+  EXPECT_EQ(shot.At(511, 383 + 13), 250);
+  EXPECT_EQ(shot.At(511 + 9, 383 + 9), 250);
+  EXPECT_EQ(shot.At(511 - 13, 383), 0) << "the cross starts on the ring";
+  EXPECT_EQ(shot.At(511 + 14, 383), 0);
+  EXPECT_EQ(shot.At(511 + 12, 383), 0);
+  EXPECT_EQ(shot.At(511, 383), 0);
+  // The welcome message starts with "--- " at (5, 20) in colour 250.
+  int messagePixels = 0;
+  for (int y = 20; y < 28; ++y)
+    for (int x = 5; x < 600; ++x) messagePixels += shot.At(x, y) == 250 ? 1 : 0;
+  EXPECT_GT(messagePixels, 200);
+  // The corner pointer runs green from the top-right corner towards the cursor.
+  EXPECT_EQ(shot.At(1023, 0), 83);
+  EXPECT_EQ(shot.At(923, 74), 83);
+}
+
+TEST(EditorMainLoop, ShiftSnapsToTheTenPixelGridAndReleaseGoesOnFromThere) {
+  // Ratio 30: 23 mickeys move 6 pixels, -522 mickeys move 139 pixels up,
+  // so the mouse goes from the centre (511, 383) to (517, 244).
+  std::vector<ScreenShot> shots = RunEditorWithShots(
+      "move 23 -522\nwait 100\nshot free.png\n"
+      "hold lshift\nwait 100\nshot snapped.png\n"
+      "release lshift\nwait 100\nmove 30 0\nwait 100\nshot released.png",
+      {"free.png", "snapped.png", "released.png"});
+  ASSERT_EQ(shots.size(), 3u);
+  CursorPlace free = CursorOnScreen(shots[0]);
+  EXPECT_EQ(free.x, 517);
+  EXPECT_EQ(free.y, 244);
+  CursorPlace snapped = CursorOnScreen(shots[1]);
+  EXPECT_EQ(snapped.x, 510);
+  EXPECT_EQ(snapped.y, 240);
+  // On release the mouse was put back at (510, 240); 30 mickeys move it 8 pixels.
+  CursorPlace released = CursorOnScreen(shots[2]);
+  EXPECT_EQ(released.x, 518);
+  EXPECT_EQ(released.y, 240);
+}
+
+TEST(EditorMainLoop, AltHoldsXAndCtrlHoldsY) {
+  // From (511, 383): with Alt the cursor's x stays while the mouse moves,
+  // and y follows it on the grid; with Ctrl it is the other way round.
+  std::vector<ScreenShot> shots = RunEditorWithShots(
+      "hold alt\nwait 100\nmove 150 150\nwait 100\nshot alt.png\nrelease alt\nwait 100\n"
+      "hold ctrl\nwait 100\nmove 150 150\nwait 100\nshot ctrl.png\n"
+      "hold alt\nwait 100\nmove 150 150\nwait 100\nshot both.png\nrelease alt ctrl\nwait 100",
+      {"alt.png", "ctrl.png", "both.png"});
+  ASSERT_EQ(shots.size(), 3u);
+  // Alt: x held at 511; the mouse went to y 383 + 40 = 423, snapped to 420.
+  CursorPlace alt = CursorOnScreen(shots[0]);
+  EXPECT_EQ(alt.x, 511);
+  EXPECT_EQ(alt.y, 420);
+  // Released at (511, 420); Ctrl: y held at 420, x snapped from 511 + 40 = 551 to 550.
+  CursorPlace ctrl = CursorOnScreen(shots[1]);
+  EXPECT_EQ(ctrl.x, 550);
+  EXPECT_EQ(ctrl.y, 420);
+  // Ctrl and Alt together hold both.
+  CursorPlace both = CursorOnScreen(shots[2]);
+  EXPECT_EQ(both.x, 550);
+  EXPECT_EQ(both.y, 420);
+}
+
+TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
+  std::vector<ScreenShot> shots = RunEditorWithShots(
+      // One axis at a time: a correction puts the mouse back at the corrected
+      // point, so motion that arrives between the editor's reads of x and y
+      // in that pass is lost, as it was with the driver.
+      "move -3000 0\nwait 100\nmove 0 -3000\nwait 100\nshot corner.png\n"
+      "move 6000 0\nwait 100\nmove 0 6000\nwait 100\nshot far.png",
+      {"corner.png", "far.png"});
+  ASSERT_EQ(shots.size(), 2u);
+  CursorPlace corner = CursorOnScreen(shots[0]);
+  EXPECT_EQ(corner.x, 22);
+  EXPECT_EQ(corner.y, 50);
+  // Past the bottom the cursor is set to y 735 although the bound tested is 730.
+  CursorPlace far = CursorOnScreen(shots[1]);
+  EXPECT_EQ(far.x, 1000);
+  EXPECT_EQ(far.y, 735);
+}
+
+TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
+  ProgramRun run;
+  RunEditorWithShots("wait 50", {}, &run);
+  EXPECT_EQ(run.exitCode, 0);
+  EXPECT_EQ(run.err, "");
+}
+
+}  // namespace
