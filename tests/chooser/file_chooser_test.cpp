@@ -1,0 +1,326 @@
+// The trip lists: rows built from the directory and the trip headers, the
+// highlight, the keys and the messages, with keys fed by a headless script.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/draw.h"
+#include "platform/keyboard.h"
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+#include "support/trip/file_chooser.h"
+#include "support/trip/trip_file.h"
+
+namespace {
+
+class ChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/trak-chooser-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+    char here[4096];
+    ASSERT_NE(getcwd(here, sizeof here), nullptr);
+    previous_ = here;
+    ASSERT_EQ(chdir(folder_.c_str()), 0);
+    std::string whyNot;
+    ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
+    SetTextStyle(Font::Default, kHorizontal, 1);
+  }
+  void TearDown() override {
+    CloseDisplay();
+    CloseScreen();
+    DropTypedKeys();
+    EXPECT_EQ(chdir(previous_.c_str()), 0);
+    std::string command = "rm -rf '" + folder_ + "'";
+    EXPECT_EQ(std::system(command.c_str()), 0);
+  }
+
+  // Opens the headless input with these script lines; the chooser reads them.
+  void Keys(const std::string& lines) {
+    std::string path = folder_ + "/keys.script";
+    std::ofstream(path) << lines;
+    setenv("TRAK_SCRIPT", path.c_str(), 1);
+    std::string whyNot;
+    ASSERT_TRUE(OpenDisplay("test", &whyNot)) << whyNot;
+  }
+
+  static uint8_t At(int x, int y) { return ScreenPixels()[y * kScreenWidth + x]; }
+
+  std::string folder_;
+  std::string previous_;
+};
+
+// Writes a trip file dated at 9:07:05 on 5 March 1997 (local time).
+void WriteTrip(const std::string& name, const std::string& background, const std::string& description,
+               uint16_t distanceKm, int day = 5, int hour = 9) {
+  TripDocument trip;
+  trip.backgroundName = background;
+  trip.description = description;
+  trip.distanceKm = distanceKm;
+  ASSERT_TRUE(WriteTripFile(trip, name));
+  std::tm when{};
+  when.tm_year = 1997 - 1900;
+  when.tm_mon = 2;
+  when.tm_mday = day;
+  when.tm_hour = hour;
+  when.tm_min = 7;
+  when.tm_sec = 5;
+  when.tm_isdst = -1;
+  utimbuf times{std::mktime(&when), std::mktime(&when)};
+  ASSERT_EQ(utime(name.c_str(), &times), 0);
+}
+
+// What the screen shows in a row of text, by comparing it with the text
+// drawn in the 8 x 8 font on a clean screen in the same colour.
+bool ShowsText(int x, int y, const std::string& text, uint8_t colour) {
+  std::vector<uint8_t> saved(ScreenPixels(), ScreenPixels() + kScreenBytes);
+  SetFillStyle(0);
+  Bar(x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 7);
+  SetColor(colour);
+  OutTextXY(x, y, text);
+  bool same = true;
+  for (int row = y; row < y + 8; ++row)
+    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < kScreenWidth; ++column)
+      if (saved[row * kScreenWidth + column] != ScreenPixels()[row * kScreenWidth + column]) same = false;
+  std::copy(saved.begin(), saved.end(), ScreenPixels());
+  return same;
+}
+
+bool ShowsMessage(const std::string& text) { return ShowsText(5, 20, "--- " + text, 250); }
+
+TEST_F(ChooserTest, RowsAreBuiltColumnByColumn) {
+  WriteTrip("MAPA.TRP", "KRAJINA.EXE", "Okolo jazera", 42);
+  std::vector<FileRow> rows = ListTripFiles(false);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].line, "mapa.trp       0.37 KB    5.03.1997  9:07:05   KRAJINA.EXE    Okolo jazera");
+  EXPECT_EQ(rows[0].fileName, "MAPA.TRP");
+
+  rows = ListTripFiles(true);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].line,
+            "mapa.trp       0.37 KB    5.03.1997  9:07:05   KRAJINA.EXE    Okolo jazera            42");
+}
+
+TEST_F(ChooserTest, ColumnsLineUpWithTheTitlesAndLongRowsAreCut) {
+  WriteTrip("a.trp", "HORY.EXE", "", 7, 15, 14);
+  WriteTrip("a-very-long-trip-file-name-that-goes-on.trp", "HORY.EXE", "Dlhy popis dvadsat!", 1234);
+  std::vector<FileRow> rows = ListTripFiles(true);
+  ASSERT_EQ(rows.size(), 2u);
+  for (const FileRow& row : rows) {
+    SCOPED_TRACE(row.fileName);
+    if (row.fileName == "a.trp") {
+      // The name padded to 12, the empty description padded to 20, the
+      // distance right-aligned in 3, three blanks between the columns.
+      EXPECT_EQ(row.line, "a.trp          0.37 KB   15.03.1997 14:07:05   HORY.EXE" + std::string(4 + 3 + 20 + 3 + 2, ' ') + "7");
+      // The size column starts at character 15, as the titles do.
+      EXPECT_EQ(std::string(kPlayerColumnTitles).find("Velkost"), 15u);
+      EXPECT_EQ(row.line.find("0.37"), 15u);
+    } else {
+      EXPECT_EQ(row.line.size(), 100u) << "cut at 100 characters";
+      EXPECT_EQ(row.line.substr(0, 46), "a-very-long-trip-file-name-that-goes-on.trp   ");
+    }
+  }
+}
+
+TEST_F(ChooserTest, AtMostThirtyRowsAndOtherFilesAreNotListed) {
+  for (int i = 0; i < 33; ++i) WriteTrip("T" + std::to_string(i) + ".TRP", "X.EXE", "", 0);
+  std::ofstream("notes.txt") << "x";
+  mkdir("DIR.TRP", 0755);
+  std::ofstream(".HIDDEN.TRP") << "x";
+  EXPECT_EQ(ListTripFiles(false).size(), 30u);
+}
+
+TEST_F(ChooserTest, NoTripFileShowsTheMessageAndDrawsNothingElse) {
+  Keys("");
+  TripDocument trip;
+  trip.fileName = "KEEP.TRP";
+  EXPECT_FALSE(ChooseTripFile(TripList::Editor, trip));
+  EXPECT_EQ(trip.fileName, "KEEP.TRP");
+  EXPECT_TRUE(ShowsMessage("LOAD: V adresary niesu ziadne *.TRP, nemam co citat!"));
+  for (int y = 30; y < kScreenHeight; ++y)
+    for (int x = 0; x < kScreenWidth; ++x) ASSERT_EQ(At(x, y), 0) << x << "," << y;
+}
+
+struct KeyCase {
+  const char* keys;
+  int chosenRow;  // 1-based
+};
+
+TEST_F(ChooserTest, KeysMoveTheSelectionAndLettersActLikeArrows) {
+  const KeyCase cases[] = {
+      {"key Enter\n", 1},
+      {"key Down\nkey Enter\n", 2},
+      {"key Down\nkey Down\nkey Down\nkey Down\nkey Enter\n", 3},  // stays on the last row
+      {"key Up\nkey Enter\n", 1},                                   // stays on the first row
+      {"key End\nkey Up\nkey Enter\n", 2},
+      {"key Right\nkey Enter\n", 3},
+      {"key End\nkey Left\nkey Enter\n", 1},
+      {"key End\nkey Home\nkey Enter\n", 1},
+      {"key PgDn\nkey Enter\n", 1},  // Page Down does nothing
+      {"key p\nkey P\nkey Enter\n", 3},
+      {"key End\nkey h\nkey Enter\n", 2},
+      {"key End\nkey H\nkey Enter\n", 2},
+      {"key m\nkey k\nkey Enter\n", 1},
+      {"key M\nkey Enter\n", 3},
+      {"key o\nkey g\nkey Enter\n", 1},
+      {"key O\nkey Enter\n", 3},
+      {"key x\nkey Enter\n", 1},
+  };
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  WriteTrip("TWO.TRP", "A.EXE", "", 0);
+  WriteTrip("THREE.TRP", "A.EXE", "", 0);
+  std::vector<FileRow> rows = ListTripFiles(false);
+  ASSERT_EQ(rows.size(), 3u);
+  for (const KeyCase& c : cases) {
+    SCOPED_TRACE(c.keys);
+    Keys(c.keys);
+    TripDocument trip;
+    EXPECT_TRUE(ChooseTripFile(TripList::Editor, trip));
+    EXPECT_EQ(trip.fileName, rows[c.chosenRow - 1].fileName);
+    EXPECT_TRUE(ShowsMessage("Vyberas si " + std::string(rows[c.chosenRow - 1].fileName) +
+                             std::string(12 - rows[c.chosenRow - 1].fileName.size(), ' ') +
+                             "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"));
+    CloseDisplay();
+  }
+}
+
+TEST_F(ChooserTest, EditorListMarksTheSelectionWithAnArrow) {
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  WriteTrip("TWO.TRP", "A.EXE", "", 0);
+  std::vector<FileRow> rows = ListTripFiles(false);
+  Keys("key Down\nkey Enter\n");
+  TripDocument trip;
+  ASSERT_TRUE(ChooseTripFile(TripList::Editor, trip));
+  EXPECT_TRUE(ShowsText(100, 185, kEditorColumnTitles, 253));
+  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 255));
+  EXPECT_TRUE(ShowsText(76, 210, "-->" + rows[1].line, 157));
+  EXPECT_EQ(At(60, 195), 0) << "the box behind the list is black";
+}
+
+TEST_F(ChooserTest, PlayerListHighlightsWithABar) {
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  WriteTrip("TWO.TRP", "A.EXE", "", 0);
+  std::vector<FileRow> rows = ListTripFiles(true);
+  Keys("key Down\nkey Enter\n");
+  TripDocument trip;
+  trip.fileName = "OLD.TRP";
+  ASSERT_TRUE(ChooseTripFile(TripList::Player, trip));
+  EXPECT_EQ(trip.fileName, rows[1].fileName);
+  EXPECT_TRUE(ShowsText(100, 185, kPlayerColumnTitles, 253));
+  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 255));
+  // The bar spans x 80..900 and the row's 8 pixel lines, the text over it in 253.
+  EXPECT_EQ(At(80, 210), 55);
+  EXPECT_EQ(At(900, 217), 55);
+  EXPECT_EQ(At(901, 210), 0);
+  EXPECT_EQ(At(80, 200), 0) << "the first row's bar was taken away";
+  bool text = false;
+  for (int x = 100; x < 108; ++x)
+    for (int y = 210; y < 218; ++y) text = text || At(x, y) == 253;
+  EXPECT_TRUE(text);
+}
+
+int redraws = 0;
+void CountRedraw() { ++redraws; }
+
+TEST_F(ChooserTest, EscapeClearsTheBoxAndRepaintsOnlyWhenATripIsOpen) {
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  struct Case {
+    TripList list;
+    const char* fileName;
+    int redraws;
+    const char* fileNameAfter;
+  };
+  const Case cases[] = {
+      {TripList::Editor, "", 0, ""},
+      {TripList::Editor, "NONAME.TRP", 1, "NONAME.TRP"},
+      {TripList::Player, "OLD.TRP", 0, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    Keys("key Down\nkey Esc\n");
+    redraws = 0;
+    TripDocument trip;
+    trip.fileName = c.fileName;
+    EXPECT_FALSE(ChooseTripFile(c.list, trip, c.list == TripList::Editor ? CountRedraw : nullptr));
+    EXPECT_EQ(redraws, c.redraws);
+    EXPECT_EQ(trip.fileName, c.fileNameAfter);
+    EXPECT_TRUE(ShowsMessage("ESC stlacene, prerusenie"));
+    for (int y = 150; y < 260; ++y) ASSERT_EQ(At(100, y), 0) << y;
+    CloseDisplay();
+  }
+}
+
+TEST_F(ChooserTest, ExtendedKeysArriveAsTwoCodesAndTheZeroMovesNothing) {
+  // Ctrl-F10 is 0 then 103: neither moves the selection nor ends the list.
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  WriteTrip("TWO.TRP", "A.EXE", "", 0);
+  std::vector<FileRow> rows = ListTripFiles(false);
+  Keys("key ctrl+F10\nkey Down\nkey Enter\n");
+  TripDocument trip;
+  ASSERT_TRUE(ChooseTripFile(TripList::Editor, trip));
+  EXPECT_EQ(trip.fileName, rows[1].fileName);
+}
+
+TEST_F(ChooserTest, LoadTripReadsTheChosenFileAndSaysSo) {
+  TripDocument written;
+  written.backgroundName = "A.EXE";
+  written.segmentCount = 2;
+  written.track[2] = {1, 2, 3, 4, 5};
+  written.distanceKm = 77;
+  ASSERT_TRUE(WriteTripFile(written, "RIDE.TRP"));
+  std::ofstream("A.EXE") << "picture";
+  Keys("key Enter\n");
+  redraws = 0;
+  TripDocument trip;
+  LoadTrip(TripList::Editor, trip, CountRedraw);
+  EXPECT_EQ(trip.fileName, "RIDE.TRP");
+  EXPECT_EQ(trip.segmentCount, 2);
+  EXPECT_EQ(trip.track[2], (TrackSegment{1, 2, 3, 4, 5}));
+  EXPECT_EQ(trip.distanceKm, 77);
+  EXPECT_EQ(redraws, 1);
+  EXPECT_TRUE(ShowsMessage("RIDE.TRP je stastlivo nacitany"));
+}
+
+TEST_F(ChooserTest, LoadTripWithoutAChoiceChangesNothing) {
+  WriteTrip("ONE.TRP", "A.EXE", "", 0);
+  Keys("key Esc\n");
+  TripDocument trip;
+  trip.distanceKm = 5;
+  trip.segmentCount = 3;
+  LoadTrip(TripList::Player, trip);
+  EXPECT_EQ(trip.distanceKm, 5);
+  EXPECT_EQ(trip.segmentCount, 3);
+  EXPECT_EQ(trip.fileName, "");
+}
+
+TEST_F(ChooserTest, PassiveListShowsEveryRowInOneColour) {
+  WriteTrip("ONE.TRP", "A.EXE", "Prvy", 0);
+  std::vector<FileRow> rows = ListTripFiles(false);
+  std::vector<uint8_t> before(ScreenPixels(), ScreenPixels() + kScreenBytes);
+  for (int i = 0; i < kScreenBytes; ++i) ScreenPixels()[i] = 9;
+  ShowPassiveTripList();
+  EXPECT_TRUE(ShowsText(100, 185, kEditorColumnTitles, 114));
+  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 114));
+  // The box reaches from (50, 150) to (maxX - 100, 260).
+  EXPECT_EQ(At(50, 150), 0);
+  EXPECT_EQ(At(923, 260), 0);
+  EXPECT_EQ(At(924, 260), 9);
+  EXPECT_EQ(At(49, 150), 9);
+}
+
+TEST_F(ChooserTest, PassiveListWithoutTripFilesDrawsNothing) {
+  ShowPassiveTripList();
+  for (int i = 0; i < kScreenBytes; ++i) ASSERT_EQ(ScreenPixels()[i], 0);
+}
+
+}  // namespace
