@@ -136,7 +136,6 @@ int MakeProgram(const Request& request) {
   if (!ReadPaletteFile(palettePath, &palette, &whyNot)) return Fail(whyNot);
 
   const std::string name = BaseName(request.programPath);
-  WarnAboutName(name);
   Progress progress = StartProgress(name);
   BeginProgressStage(&progress, 0.0, 0.6);
   RgbPicture picture;
@@ -175,6 +174,7 @@ int MakeProgram(const Request& request) {
   FitOnScreen(picture.width, picture.height, &left, &top, &width, &height);
   std::printf("trakpic: %s made from %s (%d x %d, shown %d x %d at %d, %d)\n", request.programPath.c_str(),
               request.picturePath.c_str(), picture.width, picture.height, width, height, left, top);
+  WarnAboutName(name);
   return kDone;
 }
 
