@@ -1,6 +1,4 @@
 // TRAKO, the editor: draws a trip's route over a map picture.
-#include <iostream>
-
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
@@ -16,9 +14,6 @@ namespace {
 
 const char* const kComponents[] = {"TRAKO.EXE", "TRAKO.PAL", "TRAKO_A.DAT", "TRAKO_B.DAT"};
 
-void Banner() {
-  std::cout << "\n" << kEditorTitle << "\n\n" << "kontrolujem sucasti...\n" << std::flush;
-}
 
 void SetUpMouse() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, static_cast<int16_t>(editor.mouseRatio),
@@ -28,7 +23,7 @@ void SetUpMouse() {
 }
 
 void RunEditor() {
-  Banner();
+  WriteBanner(kEditorTitle);
   for (const char* component : kComponents) ComponentCheck(component);
 
   InitGraphics("TRAKO");

@@ -1,6 +1,4 @@
 // TRAKPL, the player: replays a trip's route over its map picture.
-#include <iostream>
-
 #include "platform/display.h"
 #include "platform/draw.h"
 #include "platform/keyboard.h"
@@ -14,8 +12,6 @@
 namespace {
 
 const char* const kComponents[] = {"TRAKPL.EXE", "TRAKPL.PAL"};
-
-void Banner() { std::cout << "\n" << kPlayerTitle << "\n\n" << "kontrolujem sucasti...\n" << std::flush; }
 
 // Closes the graphics and ends the program with its closing lines.
 [[noreturn]] void LeavePlayer() { EndProgram(0, {"", player.versionTitle, "", ""}); }
@@ -34,7 +30,7 @@ void TitleScreen() {
 }
 
 void RunPlayer() {
-  Banner();
+  WriteBanner(kPlayerTitle);
   for (const char* component : kComponents) ComponentCheck(component);
 
   InitGraphics("TRAKPL");

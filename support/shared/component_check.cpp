@@ -14,3 +14,7 @@ void ComponentCheck(const std::string& fileName) {
   std::cout << "?\n" << std::flush;
   EndProgram(0, {" --- Chyba subor " + fileName + ", dalej cesta nemozna"});
 }
+
+void WriteBanner(const std::string& versionTitle) {
+  std::cout << "\n" << versionTitle << "\n\n" << "kontrolujem sucasti...\n" << std::flush;
+}
