@@ -28,6 +28,7 @@ struct Window {
   std::array<uint32_t, 256> colours{};
   bool coloursValid = false;
   bool uploaded = false;         // the texture holds a screen
+  std::vector<uint8_t> lastUploaded;  // the indices the texture shows
   bool captureWanted = false;    // the program uses the mouse
   bool captureReleased = false;  // F12 gave the pointer back to the desktop
   int buttons = 0;
@@ -141,28 +142,58 @@ bool OpenWindow(const std::string& title, std::string* whyNot) {
   return true;
 }
 
-void UpdateColours() {
+// True when the palette changed and the colours were expanded anew.
+bool UpdateColours() {
   const uint8_t* palette = PaletteEntries();
-  if (shown.coloursValid && std::memcmp(palette, shown.expandedFrom.data(), 768) == 0) return;
+  if (shown.coloursValid && std::memcmp(palette, shown.expandedFrom.data(), 768) == 0) return false;
   std::memcpy(shown.expandedFrom.data(), palette, 768);
   uint8_t rgb8[768];
   ExpandPalette(palette, rgb8);
   for (int i = 0; i < 256; ++i)
     shown.colours[i] = 0xFF000000u | uint32_t(rgb8[3 * i]) << 16 | uint32_t(rgb8[3 * i + 1]) << 8 | rgb8[3 * i + 2];
   shown.coloursValid = true;
+  return true;
 }
 
-void UploadScreen() {
+// Converts rows first..first+count-1 into the texture.
+void UploadRows(int first, int count) {
+  SDL_Rect band{0, first, kScreenWidth, count};
   void* texturePixels = nullptr;
   int pitch = 0;
-  if (SDL_LockTexture(shown.texture, nullptr, &texturePixels, &pitch) != 0) return;
-  const uint8_t* indices = ScreenPixels();
-  for (int y = 0; y < kScreenHeight; ++y) {
+  if (SDL_LockTexture(shown.texture, &band, &texturePixels, &pitch) != 0) return;
+  const uint8_t* indices = ScreenPixels() + first * kScreenWidth;
+  for (int y = 0; y < count; ++y) {
     auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texturePixels) + y * pitch);
     const uint8_t* from = indices + y * kScreenWidth;
     for (int x = 0; x < kScreenWidth; ++x) row[x] = shown.colours[from[x]];
   }
   SDL_UnlockTexture(shown.texture);
+}
+
+// Only the rows that differ from the last upload are converted and sent (a
+// blinking cursor or a moving marker changes a few); a new palette sends all.
+void UploadScreen(bool allRows) {
+  const uint8_t* indices = ScreenPixels();
+  if (shown.lastUploaded.size() != static_cast<std::size_t>(kScreenBytes)) {
+    shown.lastUploaded.assign(kScreenBytes, 0);
+    allRows = true;
+  }
+  int y = 0;
+  while (y < kScreenHeight) {
+    auto differs = [&](int row) {
+      return allRows || std::memcmp(indices + row * kScreenWidth, &shown.lastUploaded[row * kScreenWidth],
+                                    kScreenWidth) != 0;
+    };
+    if (!differs(y)) {
+      ++y;
+      continue;
+    }
+    int first = y;
+    while (y < kScreenHeight && differs(y)) ++y;
+    UploadRows(first, y - first);
+    std::memcpy(&shown.lastUploaded[first * kScreenWidth], indices + first * kScreenWidth,
+                static_cast<std::size_t>(y - first) * kScreenWidth);
+  }
   shown.uploaded = true;
 }
 
@@ -373,8 +404,8 @@ bool DisplayIsOpen() { return headlessOpen || shown.window != nullptr; }
 void ShowScreen() {
   if (shown.window != nullptr) {
     if (ScreenIsOpen()) {
-      UpdateColours();
-      UploadScreen();
+      bool newColours = UpdateColours();
+      UploadScreen(newColours || !shown.uploaded);
     }
     RenderWindow();
     SDL_RenderPresent(shown.renderer);

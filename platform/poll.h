@@ -16,9 +16,10 @@ constexpr uint64_t kIdleSliceMicroseconds = 240;
 constexpr uint64_t kFrameMicroseconds = 16667;
 
 // The slices of idle polls are slept together, once this much is owed, so the
-// machine wakes about a thousand times a second rather than four thousand;
-// the passes still average one slice each. The window's events are taken at
-// most this often by idle polls, too.
-constexpr uint64_t kIdleBatchMicroseconds = 1000;
+// machine wakes 250 times a second rather than four thousand; the passes
+// still average one slice each (late wake-ups are made good). Idle polls take
+// the window's events at most this often, too: a key waits 4 ms at worst.
+// Measured idle cost with a window: about 1% of one core (io_bench).
+constexpr uint64_t kIdleBatchMicroseconds = 4000;
 
 void PollInput();

@@ -148,6 +148,28 @@ TEST_F(Window, PaletteChangeIsShownWithoutAnyPixelChange) {
   EXPECT_EQ(WindowColourAt(512, 384), (Rgb{0, 0, 255}));
 }
 
+TEST_F(Window, SmallChangesAfterAFullFrameAreShownAndTheRestStays) {
+  uint8_t palette[768] = {};
+  palette[3 * 1] = 63;      // 1 red
+  palette[3 * 2 + 2] = 63;  // 2 blue
+  SetPaletteEntries(palette);
+  std::fill(ScreenPixels(), ScreenPixels() + kScreenBytes, 1);
+  ShowScreen();
+  ScreenPixels()[700 * kScreenWidth + 5] = 2;
+  std::fill(ScreenPixels() + 100 * kScreenWidth, ScreenPixels() + 103 * kScreenWidth, 2);
+  ScreenPixels()[767 * kScreenWidth + 1023] = 2;
+  ShowScreen();
+  EXPECT_EQ(WindowColourAt(5, 700), (Rgb{0, 0, 255})) << "a single pixel";
+  EXPECT_EQ(WindowColourAt(500, 101), (Rgb{0, 0, 255})) << "a band of rows";
+  EXPECT_EQ(WindowColourAt(1023, 767), (Rgb{0, 0, 255})) << "the last pixel";
+  EXPECT_EQ(WindowColourAt(6, 700), (Rgb{255, 0, 0})) << "beside the pixel";
+  EXPECT_EQ(WindowColourAt(500, 99), (Rgb{255, 0, 0})) << "above the band";
+  EXPECT_EQ(WindowColourAt(500, 103), (Rgb{255, 0, 0})) << "below the band";
+  std::fill(ScreenPixels(), ScreenPixels() + kScreenBytes, 1);
+  ShowScreen();
+  EXPECT_EQ(WindowColourAt(500, 101), (Rgb{255, 0, 0})) << "changed back";
+}
+
 TEST_F(Window, ScreenKeepsItsShapeWithBlackBarsInAWideWindow) {
   uint8_t palette[768] = {};
   palette[3 * 1 + 1] = 63;  // entry 1 green
