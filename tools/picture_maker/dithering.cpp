@@ -29,7 +29,7 @@ ScreenPicture DitherToPalette(const ScaledPicture& scaled, NearestColourTable* t
       int level[3];
       for (int c = 0; c < 3; ++c) {
         // sixteenths + rounded 1/256ths of carried error, clamped to the gamut
-        int value = in[x * 3 + c] + ((carried[c] + (carried[c] >= 0 ? 8 : -8)) / 16);
+        int value = in[x * 3 + c] + ((carried[c] + 8) >> 4);
         wanted[c] = std::clamp(value, 0, kTopValue);
         level[c] = (wanted[c] + 8) >> 4;
       }

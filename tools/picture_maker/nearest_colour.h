@@ -25,7 +25,12 @@
 struct NearestColourTable {
   Palette palette;
   std::vector<int32_t> cellStart;     // per cell: offset into candidates, -1 = not built yet
-  std::vector<uint8_t> candidates;    // per built cell: count, then the indices in rising order
+  std::vector<uint8_t> candidates;    // per built cell: count - 1, then the indices in rising order
+  // Per channel, cell coordinate (0..31) and entry: the least and the
+  // greatest squared distance along that channel from the entry to the
+  // cell's range, so a cell's bounds are three sums per entry.
+  std::vector<int32_t> channelLeast;     // [3][32][256]
+  std::vector<int32_t> channelGreatest;  // [3][32][256]
 };
 
 NearestColourTable MakeNearestColourTable(const Palette& palette);

@@ -75,6 +75,27 @@ AxisTaps MakeAxisTaps(int sourceLength, int outputLength) {
   return taps;
 }
 
+// The inner loops of the pass down, in fixed blocks of 16 samples that the
+// compiler turns into vector instructions, then the rest one by one.
+constexpr size_t kBlock = 16;
+
+void AddWeightedRow(const uint8_t* in, int32_t weight, int32_t* total, size_t count) {
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) total[i + k] += in[i + k] * weight;
+  for (; i < count; ++i) total[i] += in[i] * weight;
+}
+
+// From weighted 8-bit sums to 1/256 levels.
+void StoreRow(const int32_t* total, uint16_t* out, size_t count) {
+  constexpr int kShift = kWeightBits - 8;
+  constexpr int kHalf = 1 << (kShift - 1);
+  size_t i = 0;
+  for (; i + kBlock <= count; i += kBlock)
+    for (size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<uint16_t>((total[i + k] + kHalf) >> kShift);
+  for (; i < count; ++i) out[i] = static_cast<uint16_t>((total[i] + kHalf) >> kShift);
+}
+
 }  // namespace
 
 void FitOnScreen(int width, int height, int* left, int* top, int* fittedWidth, int* fittedHeight) {
@@ -99,51 +120,47 @@ ScaledPicture ScaleToScreen(const RgbPicture& picture) {
   AxisTaps across = MakeAxisTaps(picture.width, scaled.width);
   AxisTaps down = MakeAxisTaps(picture.height, scaled.height);
 
-  // Across each source row that some output row uses: 8-bit values become
-  // 1/256 levels (value * 256 fits 16 bits).
-  const int outWidth = scaled.width;
-  std::vector<uint16_t> rows(static_cast<size_t>(picture.height) * outWidth * 3);
-  std::vector<char> rowNeeded(picture.height, 0);
-  for (int tap : down.source) rowNeeded[tap] = 1;
-  for (int y = 0; y < picture.height; ++y) {
-    if (!rowNeeded[y]) continue;
-    const uint8_t* in = &picture.rgb[static_cast<size_t>(y) * picture.width * 3];
-    uint16_t* out = &rows[static_cast<size_t>(y) * outWidth * 3];
-    for (int x = 0; x < outWidth; ++x) {
-      int r = 0, g = 0, b = 0;
-      const int first = across.first[x];
-      const int end = first + across.count[x];
-      for (int t = first; t < end; ++t) {
-        const uint8_t* p = in + across.source[t] * 3;
-        const int w = across.weight[t];
-        r += p[0] * w;
-        g += p[1] * w;
-        b += p[2] * w;
-      }
-      constexpr int kShift = kWeightBits - 8;
-      constexpr int kHalf = 1 << (kShift - 1);
-      out[x * 3 + 0] = static_cast<uint16_t>((r + kHalf) >> kShift);
-      out[x * 3 + 1] = static_cast<uint16_t>((g + kHalf) >> kShift);
-      out[x * 3 + 2] = static_cast<uint16_t>((b + kHalf) >> kShift);
-    }
-  }
-
-  // Down each column: 1/256 levels weighted, then rounded to 1/16 levels.
-  scaled.rgb16.resize(static_cast<size_t>(scaled.height) * outWidth * 3);
-  std::vector<int> sum(static_cast<size_t>(outWidth) * 3);
+  // Down first, over whole source rows (long runs of contiguous samples the
+  // compiler can vectorise): 8-bit values weighted into 1/256 levels, which
+  // fit 16 bits. Then across the much shorter rows that remain.
+  const size_t sourceRow = static_cast<size_t>(picture.width) * 3;
+  std::vector<uint16_t> rows(static_cast<size_t>(scaled.height) * sourceRow);
+  std::vector<int32_t> sum(sourceRow);
   for (int y = 0; y < scaled.height; ++y) {
     std::fill(sum.begin(), sum.end(), 0);
     const int first = down.first[y];
     const int end = first + down.count[y];
     for (int t = first; t < end; ++t) {
-      const uint16_t* in = &rows[static_cast<size_t>(down.source[t]) * outWidth * 3];
-      const int w = down.weight[t];
-      for (int i = 0; i < outWidth * 3; ++i) sum[i] += in[i] * w;
+      const uint8_t* in = &picture.rgb[static_cast<size_t>(down.source[t]) * sourceRow];
+      const int32_t w = down.weight[t];
+      AddWeightedRow(in, w, sum.data(), sourceRow);
     }
+    StoreRow(sum.data(), &rows[static_cast<size_t>(y) * sourceRow], sourceRow);
+  }
+
+  // Across: 1/256 levels weighted, then rounded to 1/16 levels.
+  const int outWidth = scaled.width;
+  scaled.rgb16.resize(static_cast<size_t>(scaled.height) * outWidth * 3);
+  for (int y = 0; y < scaled.height; ++y) {
+    const uint16_t* in = &rows[static_cast<size_t>(y) * sourceRow];
     uint16_t* out = &scaled.rgb16[static_cast<size_t>(y) * outWidth * 3];
-    constexpr int kShift = kWeightBits + 4;
-    constexpr int kHalf = 1 << (kShift - 1);
-    for (int i = 0; i < outWidth * 3; ++i) out[i] = static_cast<uint16_t>((sum[i] + kHalf) >> kShift);
+    for (int x = 0; x < outWidth; ++x) {
+      int32_t r = 0, g = 0, b = 0;
+      const int first = across.first[x];
+      const int end = first + across.count[x];
+      for (int t = first; t < end; ++t) {
+        const uint16_t* p = in + across.source[t] * 3;
+        const int32_t w = across.weight[t];
+        r += p[0] * w;
+        g += p[1] * w;
+        b += p[2] * w;
+      }
+      constexpr int kShift = kWeightBits + 4;
+      constexpr int kHalf = 1 << (kShift - 1);
+      out[x * 3 + 0] = static_cast<uint16_t>((r + kHalf) >> kShift);
+      out[x * 3 + 1] = static_cast<uint16_t>((g + kHalf) >> kShift);
+      out[x * 3 + 2] = static_cast<uint16_t>((b + kHalf) >> kShift);
+    }
   }
   return scaled;
 }
