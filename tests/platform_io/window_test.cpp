@@ -221,6 +221,18 @@ TEST_F(Window, KeyEventsGoThroughTheCodeTable) {
   PumpInput();
 }
 
+TEST_F(Window, F11SwitchesFullScreenAndGivesNoKey) {
+  auto fullScreen = [] { return (SDL_GetWindowFlags(TheWindow()) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0; };
+  ASSERT_FALSE(fullScreen());
+  PushKey(SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE);
+  PumpInput();
+  EXPECT_TRUE(fullScreen());
+  PushKey(SDL_SCANCODE_F11, SDLK_F11, KMOD_NONE);
+  PumpInput();
+  EXPECT_FALSE(fullScreen());
+  EXPECT_EQ(ReadEverything(), "");
+}
+
 TEST_F(Window, TextFollowsTheModifiersOfTheKeyBeforeIt) {
   PushKey(SDL_SCANCODE_A, SDLK_a, KMOD_NONE);
   PushText("a");
