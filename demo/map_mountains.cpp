@@ -206,7 +206,7 @@ Canvas DrawMountainMap() {
 
   // The valley road on the north bank, from the west edge to the east edge.
   std::vector<Point> valleyRoad;
-  for (double x = -10; x <= kWidth + 10; x += 60) valleyRoad.push_back({x, ValleyY(range, x) - 16});
+  for (double x = -20; x < kWidth + 80; x += 60) valleyRoad.push_back({x, ValleyY(range, x) - 16});
   DrawRoad(&canvas, RoadLine(range.detail, valleyRoad, 6), true);
   DrawRoad(&canvas, PassRoad(range), false);
 
