@@ -10,15 +10,6 @@
 
 namespace {
 
-constexpr int16_t kReset = 0x00;
-constexpr int16_t kShowPointer = 0x01;
-constexpr int16_t kHidePointer = 0x02;
-constexpr int16_t kState = 0x03;
-constexpr int16_t kSetPosition = 0x04;
-constexpr int16_t kHorizontalRange = 0x07;
-constexpr int16_t kVerticalRange = 0x08;
-constexpr int16_t kRatio = 0x0F;
-
 // The driver's answer to a reset: installed, three buttons.
 constexpr int16_t kInstalled = -1;
 constexpr int16_t kButtonCount = 3;
@@ -77,37 +68,37 @@ void ResetDriver() {
 void MouseInterrupt(MouseRegisters& registers) {
   PollInput();
   switch (registers.ax) {
-    case kReset:
+    case kMouseReset:
       ResetDriver();
       // Only a program that uses the mouse takes the pointer from the desktop.
       CaptureMouse(true);
       registers.ax = kInstalled;
       registers.bx = kButtonCount;
       break;
-    case kShowPointer:
+    case kMouseShowPointer:
       if (mouse.pointerCounter < 0) ++mouse.pointerCounter;
       break;
-    case kHidePointer:
+    case kMouseHidePointer:
       --mouse.pointerCounter;
       break;
-    case kState:
+    case kMouseState:
       registers.bx = static_cast<int16_t>(mouse.buttons);
       registers.cx = static_cast<int16_t>(mouse.x.position);
       registers.dx = static_cast<int16_t>(mouse.y.position);
       break;
-    case kSetPosition:
+    case kMouseSetPosition:
       mouse.x.position = registers.cx;
       mouse.y.position = registers.dx;
       Clamp(mouse.x);
       Clamp(mouse.y);
       break;
-    case kHorizontalRange:
+    case kMouseHorizontalRange:
       SetRange(mouse.x, registers.cx, registers.dx);
       break;
-    case kVerticalRange:
+    case kMouseVerticalRange:
       SetRange(mouse.y, registers.cx, registers.dx);
       break;
-    case kRatio:
+    case kMouseRatio:
       mouse.x.ratio = SaneRatio(registers.cx);
       mouse.y.ratio = SaneRatio(registers.dx);
       break;
@@ -124,3 +115,12 @@ void MouseMotion(int mickeysX, int mickeysY) {
 void MouseButtonState(int mask) { mouse.buttons = mask & 0x7; }
 
 bool MousePointerShown() { return mouse.pointerCounter >= 0; }
+
+MouseRegisters MouseRequest(int16_t function, int16_t cx, int16_t dx) {
+  MouseRegisters registers;
+  registers.ax = function;
+  registers.cx = cx;
+  registers.dx = dx;
+  MouseInterrupt(registers);
+  return registers;
+}

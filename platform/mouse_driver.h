@@ -13,12 +13,25 @@ struct MouseRegisters {
   int16_t dx = 0;
 };
 
+// The driver functions, by the numbers the programs call them with.
+constexpr int16_t kMouseReset = 0x00;
+constexpr int16_t kMouseShowPointer = 0x01;
+constexpr int16_t kMouseHidePointer = 0x02;
+constexpr int16_t kMouseState = 0x03;
+constexpr int16_t kMouseSetPosition = 0x04;
+constexpr int16_t kMouseHorizontalRange = 0x07;
+constexpr int16_t kMouseVerticalRange = 0x08;
+constexpr int16_t kMouseRatio = 0x0F;
+
 // Functions: 0 reset (range to the screen, ratio 8 x 16, pointer hidden,
 // position to the centre; AX = -1 installed, BX = 3 buttons), 1 show pointer,
 // 2 hide pointer, 3 state (BX buttons, CX x, DX y), 4 set position (CX, DX),
 // 7 x range (CX min, DX max), 8 y range (CX min, DX max), 0Fh ratio (CX x, DX y).
 // The call polls (poll.h) first, so the state is current.
 void MouseInterrupt(MouseRegisters& registers);
+// One request with AX = function, CX and DX as given; returns the registers
+// as the driver left them.
+MouseRegisters MouseRequest(int16_t function, int16_t cx = 0, int16_t dx = 0);
 
 // --- Fed by the window's events or by the headless script. ---
 void MouseMotion(int mickeysX, int mickeysY);

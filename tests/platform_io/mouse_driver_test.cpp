@@ -6,14 +6,7 @@
 
 namespace {
 
-MouseRegisters Call(int16_t function, int16_t cx = 0, int16_t dx = 0) {
-  MouseRegisters registers;
-  registers.ax = function;
-  registers.cx = cx;
-  registers.dx = dx;
-  MouseInterrupt(registers);
-  return registers;
-}
+MouseRegisters Call(int16_t function, int16_t cx = 0, int16_t dx = 0) { return MouseRequest(function, cx, dx); }
 
 struct Position {
   int x, y;
