@@ -6,17 +6,9 @@
 #include <vector>
 
 #include "platform/keyboard.h"
+#include "tests/platform_io/key_codes.h"
 
 namespace {
-
-// Everything the programs can read now, byte by byte.
-std::string ReadEverything() {
-  std::string codes;
-  while (KeyPressed()) codes.push_back(static_cast<char>(ReadKey()));
-  return codes;
-}
-
-std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 class Keyboard : public ::testing::Test {
  protected:

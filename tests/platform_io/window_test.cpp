@@ -11,18 +11,11 @@
 
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "tests/platform_io/key_codes.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
 
 namespace {
-
-std::string ReadEverything() {
-  std::string codes;
-  while (KeyPressed()) codes.push_back(static_cast<char>(ReadKey()));
-  return codes;
-}
-
-std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
 
 SDL_Window* TheWindow() {
   for (Uint32 id = 1; id < 16; ++id)
