@@ -1,8 +1,11 @@
 // TRAKO, the editor: draws a trip's route over a map picture.
+#include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "editor/start_screen.h"
 #include "platform/display.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "support/graphics/graphics_setup.h"
 #include "support/input/mouse.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-const char* const kComponents[] = {"TRAKO.EXE", "TRAKO.PAL", "TRAKO_A.DAT", "TRAKO_B.DAT"};
+const char* const kComponents[] = {kEditorProgramFile, kEditorPalette, kIconFileA, kIconFileB};
 
 void SetUpMouse() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, static_cast<int16_t>(editor.mouseRatio),
@@ -26,14 +29,22 @@ void RunEditor() {
   for (const char* component : kComponents) ComponentCheck(component);
 
   InitGraphics("TRAKO");
-  // Closing the window is the same as F10: unsaved work is offered for saving.
-  SetWindowCloseKeys(std::string("\0\x44", 2));
-  LoadPalette("TRAKO.PAL");
+  // Until a trip is open, closing the window is the start screen's Esc, its
+  // only way out (F10 means nothing there).
+  SetWindowCloseKeys(std::string(1, static_cast<char>(kKeyEscape)));
+  LoadPalette(kEditorPalette);
   RegisterFonts();
   InitEditorState();
+  ResetTrip(trip);
   SetUpMouse();
 
+  StartScreen();
+  PictureCheck();
+  // From here on closing the window is F10: unsaved work is offered for saving.
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
+
   SaveUnderCursor(editor.cursorX, editor.cursorY, editor.cursorImage);
+  PickColour();
   ShowMessage("Vytaj pri praci s Editorom Trakov.  (haha)");
   DrawCursor();
   MainLoop();

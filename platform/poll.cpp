@@ -17,6 +17,7 @@ uint64_t frameEndsAt = 0;
 uint64_t idleDueAt = 0;
 uint64_t inputTakenAt = 0;
 bool inputTaken = false;
+uint64_t framesShown = 0;
 
 void TakeInput(uint64_t now, bool always) {
   if (always || HeadlessMode() || !inputTaken || now - inputTakenAt >= kIdleBatchMicroseconds) {
@@ -31,6 +32,7 @@ void TakeInput(uint64_t now, bool always) {
 // rate; after a pause the frame's time starts now.
 void ShowFrame(uint64_t now) {
   ShowScreen();
+  ++framesShown;
   if (now > frameEndsAt + kFrameMicroseconds) frameEndsAt = now;
   frameEndsAt += kFrameMicroseconds;
   SleepUntil(frameEndsAt);
@@ -67,6 +69,7 @@ void Delay(unsigned milliseconds) {
     TakeInput(now, true);
     if (ScreenIsOpen() && ScreenChanged()) {
       ShowScreen();
+      ++framesShown;
       frameEndsAt = now;
     }
     if (now >= deadline) return;
@@ -79,3 +82,5 @@ void Delay(unsigned milliseconds) {
     SleepUntil(std::min(deadline, now + kIdleBatchMicroseconds));
   }
 }
+
+uint64_t FramesShown() { return framesShown; }

@@ -23,3 +23,7 @@ constexpr uint64_t kFrameMicroseconds = 16667;
 constexpr uint64_t kIdleBatchMicroseconds = 4000;
 
 void PollInput();
+
+// The frames shown so far: one for every poll or Delay that found the screen
+// changed. An idle program shows none.
+uint64_t FramesShown();

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/editor_scenario.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
 
@@ -85,34 +86,16 @@ CursorPlace CursorOnScreen(const ScreenShot& shot) {
   return place;
 }
 
-// Runs the editor with the script, a shot saved at each "shot NAME" line
-// (NAME without folder), then Ctrl-F10; returns the shots in order.
+// Runs the editor on a new trip over the test picture with the script, a
+// shot saved at each "shot NAME" line, then Ctrl-F10; returns the shots in
+// order.
 std::vector<ScreenShot> RunEditorWithShots(const std::string& body, const std::vector<std::string>& shotNames,
                                            ProgramRun* runOut = nullptr) {
-  TestFolder folder;
-  // Mouse motion before the editor has set up its mouse is lost, as it was
-  // with the driver: the script starts once the main loop runs.
-  std::string script = "wait 100\n";
-  std::size_t start = 0;
-  while (start < body.size()) {
-    std::size_t end = body.find('\n', start);
-    std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (line.rfind("shot ", 0) == 0) line = "shot " + (folder.root / line.substr(5)).string();
-    script += line + "\n";
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  script += "key ctrl+F10\n";
-  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", script);
-  if (runOut != nullptr) *runOut = run;
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  EditorFolder folder;
+  EditorRun run = RunEditing(folder, body);
+  if (runOut != nullptr) *runOut = run.run;
   std::vector<ScreenShot> shots;
-  for (const std::string& name : shotNames) {
-    ScreenShot shot;
-    std::string why;
-    EXPECT_TRUE(ReadScreenShot((folder.root / name).string(), &shot, &why)) << why;
-    shots.push_back(shot);
-  }
+  for (const std::string& name : shotNames) shots.push_back(run.Shot(name));
   return shots;
 }
 
@@ -131,12 +114,8 @@ TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
   EXPECT_EQ(shot.At(511 - 13, 383), 0) << "the cross starts on the ring";
   EXPECT_EQ(shot.At(511 + 14, 383), 0);
   EXPECT_EQ(shot.At(511 + 12, 383), 0);
-  EXPECT_EQ(shot.At(511, 383), 0);
-  // The welcome message starts with "--- " at (5, 20) in colour 250.
-  int messagePixels = 0;
-  for (int y = 20; y < 28; ++y)
-    for (int x = 5; x < 600; ++x) messagePixels += shot.At(x, y) == 250 ? 1 : 0;
-  EXPECT_GT(messagePixels, 200);
+  EXPECT_EQ(shot.At(511, 383), BandColour(511, 383)) << "the cursor point itself shows the picture";
+  EXPECT_EQ(ReadText(shot, 5, 20, 46, 250), "--- Vytaj pri praci s Editorom Trakov.  (haha)");
   // The corner pointer runs green from the top-right corner towards the cursor.
   EXPECT_EQ(shot.At(1023, 0), 83);
   EXPECT_EQ(shot.At(923, 74), 83);
