@@ -3,6 +3,7 @@
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
 #include "platform/display.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "support/graphics/graphics_setup.h"
 #include "support/input/mouse.h"
@@ -27,7 +28,7 @@ void RunEditor() {
 
   InitGraphics("TRAKO");
   // Closing the window is the same as F10: unsaved work is offered for saving.
-  SetWindowCloseKeys(std::string("\0\x44", 2));
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
   LoadPalette("TRAKO.PAL");
   RegisterFonts();
   InitEditorState();

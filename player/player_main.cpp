@@ -1,6 +1,7 @@
 // TRAKPL, the player: replays a trip's route over its map picture.
 #include "platform/display.h"
 #include "platform/draw.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "player/player_state.h"
@@ -35,7 +36,7 @@ void RunPlayer() {
 
   InitGraphics("TRAKPL");
   // Closing the window is the same as Ctrl-F10: the player leaves at once.
-  SetWindowCloseKeys(std::string("\0\x67", 2));
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanCtrlF10));
   LoadPalette("TRAKPL.PAL");
   RegisterFonts();
   InitPlayerState();
