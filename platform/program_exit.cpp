@@ -11,6 +11,12 @@
 
 void EndProgram(int code, std::vector<std::string> lines) { throw ProgramExit{code, std::move(lines)}; }
 
+void FatalError(const std::string& message) {
+  // EndProgram unwinds to main, which closes the window before it writes the
+  // lines, so the message stands on the text screen.
+  EndProgram(255, {"", "FATAL ERROR: " + message + "  !!!", ""});
+}
+
 int FinishProgram(const ProgramExit& exit) {
   const char* shot = std::getenv(kShotVariable);
   if (shot != nullptr && shot[0] != '\0' && ScreenIsOpen() && !SaveScreenPng(shot))

@@ -13,6 +13,11 @@ struct ProgramExit {
 
 [[noreturn]] void EndProgram(int code, std::vector<std::string> lines = {});
 
+// The fatal stop of both programs: closes the window, writes an empty line,
+// "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the
+// program with exit code 255. Nothing is saved and nothing is asked.
+[[noreturn]] void FatalError(const std::string& message);
+
 // The end of main: closes the graphics (window and screen file), writes the
 // lines, and returns the code for main to return. TRAK_SHOT=path.png saves the
 // screen as it last stood before it is closed.

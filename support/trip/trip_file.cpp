@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
 
 const char kTripSignature[] =

@@ -68,6 +68,17 @@ TEST(ProgramExit, EndProgramUnwindsWithItsCodeAndLines) {
   }
 }
 
+TEST(FatalError, EndsWithCode255AndTheThreeLines) {
+  try {
+    FatalError("Ziadne obrazky - pozadia (*.exe) v adresary");
+    FAIL() << "FatalError returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+    EXPECT_EQ(exit.lines, (std::vector<std::string>{
+                              "", "FATAL ERROR: Ziadne obrazky - pozadia (*.exe) v adresary  !!!", ""}));
+  }
+}
+
 TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
   std::string whyNot;
   ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
