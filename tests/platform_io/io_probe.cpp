@@ -10,9 +10,13 @@
 //   p         paints pixel (10, 10) in colour 7
 //   x         DiscardPendingKeys, then prints "discarded"
 //   s         polls the shift state 100 times without reading keys
+//   f         FatalError("probe stop")
+//   e         throws std::runtime_error("probe failure")
+//   u         throws an int, no standard exception
 // TRAK_PROBE_MS=N (with a window) ends it with exit code 0 after N ms.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
@@ -70,12 +74,18 @@ void Act(uint8_t code) {
     case 's':
       for (int i = 0; i < 100; ++i) KeyboardFlags();
       break;
+    case 'f':
+      FatalError("probe stop");
+    case 'e':
+      throw std::runtime_error("probe failure");
+    case 'u':
+      throw 7;
     default:
       break;
   }
 }
 
-int Run() {
+void Run() {
   std::string whyNot;
   if (!OpenScreen(&whyNot) || !OpenDisplay("TRAK input probe", &whyNot)) EndProgram(1, {whyNot});
   SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
@@ -118,10 +128,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  try {
-    return Run();
-  } catch (const ProgramExit& exit) {
-    return FinishProgram(exit);
-  }
-}
+int main() { return ProgramMain(Run); }
