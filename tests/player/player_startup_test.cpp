@@ -110,6 +110,11 @@ class TitleScreen : public ::testing::Test {
   void SetUp() override {
     for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path))
       if (entry.path().extension() == ".TRP") fs::remove(entry.path());
+    // A palette of the player's own, unlike the editor's, to see which is loaded.
+    std::string palette = FileBytes(folder_.path / "TRAKPL.PAL");
+    ASSERT_EQ(palette.size(), 768u);
+    for (char& value : palette) value = static_cast<char>(63 - value);
+    std::ofstream(folder_.path / "TRAKPL.PAL", std::ios::binary | std::ios::trunc) << palette;
     scenario_ = RunScenario(folder_, "TRAKPL.EXE", "key Esc\n");
     ASSERT_TRUE(scenario_.ended) << scenario_.run.out << scenario_.run.err;
     shot_ = scenario_.endShot;
@@ -169,6 +174,7 @@ TEST_F(TitleScreen, NothingElseIsDrawnBelowTheMessageBar) {
 
 TEST_F(TitleScreen, ThePlayersPaletteIsLoaded) {
   // The shot's palette is the 6-bit palette file widened: its top 6 bits are the file's.
+  ASSERT_NE(FileBytes(folder_.path / "TRAKPL.PAL"), FileBytes(folder_.path / "TRAKO.PAL"));
   const std::string palette = FileBytes(folder_.path / "TRAKPL.PAL");
   ASSERT_EQ(palette.size(), 768u);
   ASSERT_EQ(shot_.palette.size(), 768u);
