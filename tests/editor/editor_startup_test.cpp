@@ -168,6 +168,8 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
   CursorPlace corner = CursorOnScreen(shots[0]);
   EXPECT_EQ(corner.x, 22);
   EXPECT_EQ(corner.y, 50);
+  const std::string stop = "--- Dalej s mysou uz nepohnes...";
+  EXPECT_TRUE(TextShownAt(shots[0], 5, 20, stop, 250)) << DescribeTextAt(shots[0], 5, 20, stop, 250);
   // Past the bottom the cursor is set to y 735 although the bound tested is 730.
   CursorPlace far = CursorOnScreen(shots[1]);
   EXPECT_EQ(far.x, 1000);

@@ -38,12 +38,15 @@ TripDocument Scribbled() {
 
 // --- The layout, byte by byte. ---
 
+// The notice every trip file starts with, after its length byte.
+const std::string kSignature =
+    "TRAK trip file: a cycling route, its notes and its details over a background picture. Made by TRAKO.";
+
 TEST_F(TripFileTest, EmptyTripIsHeaderFillerAndOriginElement) {
   std::string bytes = Written(MakeTrip(1, 0));
   ASSERT_EQ(bytes.size(), 378u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 100);
-  EXPECT_EQ(bytes.substr(1, 100), kTripSignature);
-  for (char c : bytes.substr(1, 100)) EXPECT_TRUE(c >= 32 && c < 127) << "signature byte " << int(c);
+  EXPECT_EQ(bytes.substr(1, 100), kSignature);
   EXPECT_EQ(bytes.substr(101, 8), std::string("\x01\0\0\0\0\0\0\0", 8));  // 1 element, 0 notes
   EXPECT_EQ(bytes.substr(364, 14), Zeros(14));                               // filler + origin element
 }
@@ -176,7 +179,7 @@ TEST_F(TripFileTest, HeaderForTheFileList) {
   TripDocument trip = MakeTrip(20, 3);
   ASSERT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
   TripHeader header = ReadTripHeader("TRASA.TRP");
-  EXPECT_EQ(header.signature, kTripSignature);
+  EXPECT_EQ(header.signature, kSignature);
   EXPECT_EQ(header.segmentCount, 20);
   EXPECT_EQ(header.noteCount, 3);
   EXPECT_EQ(header.creationStamp, trip.creationStamp);
