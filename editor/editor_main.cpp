@@ -9,6 +9,7 @@
 #include "support/shared/component_check.h"
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
+#include "support/trip/trip_file.h"
 
 namespace {
 
@@ -24,6 +25,9 @@ void SetUpMouse() {
 void RunEditor() {
   WriteBanner(kEditorTitle);
   for (const char* component : kComponents) ComponentCheck(component);
+  // What a killed run's saves left in this folder goes (the screen file's
+  // leftovers go when the screen is made).
+  RemoveSaveLeftovers(".");
 
   InitGraphics("TRAKO");
   // Closing the window is the same as F10: unsaved work is offered for saving.
