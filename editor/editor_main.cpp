@@ -2,18 +2,17 @@
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
-#include "platform/display.h"
+#include "platform/key_codes.h"
 #include "platform/program_exit.h"
-#include "support/graphics/graphics_setup.h"
 #include "support/input/mouse.h"
-#include "support/shared/component_check.h"
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
+#include "support/shared/program_start.h"
 #include "support/trip/trip_file.h"
 
 namespace {
 
-const char* const kComponents[] = {"TRAKO.EXE", "TRAKO.PAL", "TRAKO_A.DAT", "TRAKO_B.DAT"};
+constexpr const char* kPaletteFile = "TRAKO.PAL";
 
 void SetUpMouse() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, static_cast<int16_t>(editor.mouseRatio),
@@ -23,17 +22,17 @@ void SetUpMouse() {
 }
 
 void RunEditor() {
-  WriteBanner(kEditorTitle);
-  for (const char* component : kComponents) ComponentCheck(component);
+  StartProgram({
+      .versionTitle = kEditorTitle,
+      .components = {"TRAKO.EXE", kPaletteFile, "TRAKO_A.DAT", "TRAKO_B.DAT"},
+      .windowTitle = "TRAKO",
+      // Closing the window is the same as F10.
+      .closeKeys = ExtendedKeyCodes(kScanF10),
+      .paletteFile = kPaletteFile,
+  });
   // What a killed run's saves left in this folder goes (the screen file's
-  // leftovers go when the screen is made).
+  // leftovers went when the screen was made).
   RemoveSaveLeftovers(".");
-
-  InitGraphics("TRAKO");
-  // Closing the window is the same as F10: unsaved work is offered for saving.
-  SetWindowCloseKeys(std::string("\0\x44", 2));
-  LoadPalette("TRAKO.PAL");
-  RegisterFonts();
   InitEditorState();
   SetUpMouse();
 
@@ -47,11 +46,4 @@ void RunEditor() {
 
 }  // namespace
 
-int main() {
-  try {
-    RunEditor();
-  } catch (const ProgramExit& exit) {
-    return FinishProgram(exit);
-  }
-  return 0;
-}
+int main() { return ProgramMain(RunEditor); }

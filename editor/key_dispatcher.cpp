@@ -4,12 +4,10 @@
 
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 namespace {
-
-constexpr uint8_t kScanF10 = 68;
-constexpr uint8_t kScanCtrlF10 = 103;
 
 void QuitCommand() { editor.quitRequested = true; }
 
@@ -30,7 +28,7 @@ void DiscardWaitingKeys() {
 
 void KeyDispatcher() {
   editor.lastKey = static_cast<uint8_t>(std::toupper(ReadKey()));
-  if (editor.lastKey == 0) {
+  if (editor.lastKey == kKeyExtended) {
     editor.lastKey = ReadKey();
     ExtendedKeyAction(editor.lastKey);
   }

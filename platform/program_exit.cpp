@@ -2,8 +2,10 @@
 // closes the graphics and writes the program's last lines.
 #include "platform/program_exit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/display.h"
 #include "platform/screen.h"
@@ -29,6 +31,12 @@ void WriteShownLine(const std::string& line) {
 
 void EndProgram(int code, std::vector<std::string> lines) { throw ProgramExit{code, std::move(lines)}; }
 
+void FatalError(const std::string& message) {
+  // EndProgram unwinds to main, which closes the window before it writes the
+  // lines, so the message stands on the text screen.
+  EndProgram(kFailureExitCode, {"", "FATAL ERROR: " + message + "  !!!", ""});
+}
+
 int FinishProgram(const ProgramExit& exit) {
   const char* shot = std::getenv(kShotVariable);
   if (shot != nullptr && shot[0] != '\0' && ScreenIsOpen() && !SaveScreenPng(shot))
@@ -38,6 +46,25 @@ int FinishProgram(const ProgramExit& exit) {
   for (const std::string& line : exit.lines) WriteShownLine(line);
   std::fflush(stdout);
   return exit.code;
+}
+
+int ProgramMain(void (*body)()) {
+  // A fixed buffer: the failure may be that memory ran out.
+  char failure[512] = "an exception of an unknown kind";
+  try {
+    body();
+    return FinishProgram(ProgramExit{});
+  } catch (const ProgramExit& exit) {
+    return FinishProgram(exit);
+  } catch (const std::exception& error) {
+    std::snprintf(failure, sizeof failure, "%s", error.what());
+  } catch (...) {
+    // Not a standard exception: the line keeps the wording it starts with.
+  }
+  FinishProgram(ProgramExit{kFailureExitCode, {}});
+  std::fprintf(stderr, "%s: stopped by an unexpected error: %s\n", program_invocation_short_name, failure);
+  std::fflush(stderr);
+  return kFailureExitCode;
 }
 
 void CloseGraphics() {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/own_files.h"
+#include "platform/program_exit.h"
 #include "platform/signal_cleanup.h"
 #include "support/files/file_helpers.h"
 #include "support/files/run_program.h"

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "support/input/keys.h"
 #include "support/input/mouse.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -55,7 +56,6 @@ class InputModulesTest : public ::testing::Test {
   void TearDown() override {
     CloseDisplay();
     CloseScreen();
-    std::remove(scriptPath_.c_str());
   }
   void Script(const std::string& lines) {
     CloseDisplay();
@@ -64,7 +64,8 @@ class InputModulesTest : public ::testing::Test {
     std::string whyNot;
     ASSERT_TRUE(OpenDisplay("test", &whyNot)) << whyNot;
   }
-  std::string scriptPath_ = "/tmp/trak-input-" + std::to_string(getpid()) + ".script";
+  TempFolder folder_;
+  std::string scriptPath_ = (folder_.path / "input.script").string();
 };
 
 TEST_F(InputModulesTest, ShiftCtrlAndAltAreReadLive) {

@@ -1,11 +1,15 @@
-// Each test runs in a fresh folder of its own, made current for the test and
-// removed after it, with small helpers to make and read files there.
+// Each test runs in a fresh folder of its own (tests/harness/temp_folder.h),
+// made current for the test and removed after it, with small helpers to make
+// and read files there.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+
+#include "tests/harness/temp_folder.h"
 
 class InTempFolder : public ::testing::Test {
  protected:
@@ -15,6 +19,7 @@ class InTempFolder : public ::testing::Test {
   std::string folder_;
 
  private:
+  std::unique_ptr<TempFolder> temp_;
   std::string previous_;
 };
 
