@@ -182,7 +182,6 @@ TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
   const fs::path runtime = folder.root / "runtime";
   const fs::path screenFolder = runtime / "trak";
   fs::create_directories(screenFolder);
-  fs::permissions(screenFolder, fs::perms::owner_all, fs::perm_options::replace);
   FolderWatch watch;
   std::string why;
   ASSERT_TRUE(watch.Start(screenFolder, &why)) << why;

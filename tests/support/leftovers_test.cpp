@@ -295,11 +295,11 @@ TEST_F(LeftoversTest, KilledRunsSaveTemporariesGoWhenTheFolderIsSavedInAgain) {
 
 TEST(EditorLeftovers, TheEditorRemovesAKilledRunsFilesWhenItStarts) {
   TestFolder folder;
+  // The private folder as an earlier run made it, open to others since.
   const fs::path runtime = folder.root / "runtime";
   const fs::path screenFolder = runtime / "trak";
   fs::create_directories(screenFolder);
-  fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
-  fs::permissions(screenFolder, fs::perms::owner_all, fs::perm_options::replace);
+  fs::permissions(screenFolder, fs::perms::all, fs::perm_options::replace);
   WriteBytes((screenFolder / "TARGET.TXT").string(), "x");
   WriteBytes((folder.path / "TARGET.TXT").string(), "x");
   LiveProcess live;
@@ -312,6 +312,7 @@ TEST(EditorLeftovers, TheEditorRemovesAKilledRunsFilesWhenItStarts) {
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   // The editor's own screen file is gone as well.
   EXPECT_EQ(NamesIn(screenFolder.string()), With(screens.kept, {"TARGET.TXT"}));
+  EXPECT_EQ(ModeOf(screenFolder.string()), S_IFDIR | 0700);
   std::set<std::string> expected;
   for (const std::string& name : programFolder)
     if (saves.removed.count(name) == 0) expected.insert(name);
