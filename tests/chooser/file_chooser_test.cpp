@@ -320,7 +320,7 @@ TEST_F(ChooserTest, LoadTripReadsTheChosenFileAndSaysSo) {
   written.track[2] = {1, 2, 3, 4, 5};
   written.distanceKm = 77;
   ASSERT_TRUE(WriteTripFile(written, "RIDE.TRP"));
-  std::ofstream("A.EXE") << "picture";
+  std::ofstream("A.EXE") << "# \xFF picture program";
   Keys("key Enter\n");
   redraws = 0;
   TripDocument trip;

@@ -41,3 +41,23 @@ std::set<std::string> NamesIn(const std::string& folder) {
   }
   return names;
 }
+
+EnvironmentValue::EnvironmentValue(std::string name, const char* value) : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) {
+    old_ = old;
+    hadOld_ = true;
+  }
+  if (value != nullptr) {
+    setenv(name_.c_str(), value, 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+EnvironmentValue::~EnvironmentValue() {
+  if (hadOld_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}

@@ -27,3 +27,17 @@ void WriteBytes(const std::string& name, const std::string& bytes);
 std::string ReadBytes(const std::string& name);
 // The names in the folder, "." and ".." left out.
 std::set<std::string> NamesIn(const std::string& folder);
+
+// Sets an environment variable (or unsets it, for nullptr) for one test and
+// puts the old value back.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(std::string name, const char* value);
+  ~EnvironmentValue();
+  EnvironmentValue(const EnvironmentValue&) = delete;
+  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool hadOld_ = false;
+};

@@ -219,6 +219,44 @@ TEST_F(TripFileTest, MissingBackgroundProgramIsAFatalStop) {
   EXPECT_EQ(read.track[2], Scribbled().track[2]);
 }
 
+// Whether the trip names a background program of the current folder, or the
+// program stopped with the missing program's fatal error.
+bool ReadsOn(const std::string& name) {
+  TripDocument trip = MakeTrip(5, 1);
+  trip.backgroundName = name;
+  EXPECT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
+  TripDocument read = Scribbled();
+  try {
+    ReadTripFile(read, "TRASA.TRP");
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+    EXPECT_EQ(exit.lines, (std::vector<std::string>{
+                              "", "FATAL ERROR: subor " + name + " sa nenachadza na disku  !!!", ""}));
+    EXPECT_EQ(read.segmentCount, 30) << "the track was read";
+    return false;
+  }
+  EXPECT_EQ(read.segmentCount, 5);
+  return true;
+}
+
+TEST_F(TripFileTest, NameThatIsNotABackgroundProgramHereCountsAsMissing) {
+  WriteBytes("TRAKO.EXE", "\x7f" "ELF\x02\x01\x01");
+  WriteBytes("KRATKY.EXE", "# ");
+  ASSERT_EQ(mkdir("PRIECINOK", 0755), 0);
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  WriteBytes("sub/MAPA.EXE", "# \xFF picture program");
+  for (const char* name :
+       {"/bin/sh", "sub/MAPA.EXE", "./MAPA.EXE", "PRIECINOK", "TRAKO.EXE", "KRATKY.EXE", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ReadsOn(name));
+  }
+  EXPECT_TRUE(ReadsOn("MAPA.EXE"));
+  // From inside "sub", the first folder's MAPA.EXE is one level up.
+  ASSERT_EQ(chdir("sub"), 0);
+  EXPECT_FALSE(ReadsOn("../MAPA.EXE"));
+  EXPECT_TRUE(ReadsOn("MAPA.EXE"));
+}
+
 // --- Damaged files: what the document gets. ---
 
 std::string Patched(std::string bytes, std::size_t at, const std::string& patch) {
