@@ -7,15 +7,13 @@
 #include "platform/display.h"
 #include "platform/key_codes.h"
 #include "platform/program_exit.h"
-#include "support/graphics/graphics_setup.h"
 #include "support/input/mouse.h"
-#include "support/shared/component_check.h"
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
+#include "support/shared/program_start.h"
+#include "support/trip/trip_file.h"
 
 namespace {
-
-const char* const kComponents[] = {kEditorProgramFile, kEditorPalette, kIconFileA, kIconFileB};
 
 void SetUpMouse() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, static_cast<int16_t>(editor.mouseRatio),
@@ -25,15 +23,18 @@ void SetUpMouse() {
 }
 
 void RunEditor() {
-  WriteBanner(kEditorTitle);
-  for (const char* component : kComponents) ComponentCheck(component);
-
-  InitGraphics("TRAKO");
-  // Until a trip is open, closing the window is the start screen's Esc, its
-  // only way out (F10 means nothing there).
-  SetWindowCloseKeys(std::string(1, static_cast<char>(kKeyEscape)));
-  LoadPalette(kEditorPalette);
-  RegisterFonts();
+  StartProgram({
+      .versionTitle = kEditorTitle,
+      .components = {kEditorProgramFile, kEditorPalette, kIconFileA, kIconFileB},
+      .windowTitle = "TRAKO",
+      // Until a trip is open, closing the window is the start screen's Esc,
+      // its only way out (F10 means nothing there).
+      .closeKeys = std::string(1, static_cast<char>(kKeyEscape)),
+      .paletteFile = kEditorPalette,
+  });
+  // What a killed run's saves left in this folder goes (the screen file's
+  // leftovers went when the screen was made).
+  RemoveSaveLeftovers(".");
   InitEditorState();
   ResetTrip(trip);
   SetUpMouse();
@@ -54,11 +55,4 @@ void RunEditor() {
 
 }  // namespace
 
-int main() {
-  try {
-    RunEditor();
-  } catch (const ProgramExit& exit) {
-    return FinishProgram(exit);
-  }
-  return 0;
-}
+int main() { return ProgramMain(RunEditor); }

@@ -9,6 +9,7 @@
 #include "platform/draw.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
 #include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"

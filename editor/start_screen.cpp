@@ -11,7 +11,7 @@
 #include "platform/draw.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
-#include "support/files/file_helpers.h"
+#include "platform/program_exit.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/input/keys.h"
 #include "support/shared/icon.h"

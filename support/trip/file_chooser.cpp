@@ -24,8 +24,6 @@ namespace {
 constexpr int kX0 = 100;
 constexpr int kY0 = 200;
 constexpr std::size_t kMaxLineLength = 100;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
 
 std::string FileRowLine(const DirectoryEntry& entry, bool withDistance) {
   int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
@@ -123,9 +121,9 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
     Highlight(list, rows[selected - 1], RowY(selected));
     ShowMessage("Vyberas si " + PadRight(rows[selected - 1].fileName, 12) +
                 "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba");
-  } while (code != kEnter && code != kEscape);
+  } while (code != kKeyEnter && code != kKeyEscape);
 
-  if (code == kEnter) {
+  if (code == kKeyEnter) {
     trip.fileName = rows[selected - 1].fileName;
     return true;
   }

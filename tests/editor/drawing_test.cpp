@@ -93,7 +93,7 @@ TEST(Drawing, RightClickFreesTheMouseUntilTheNextRightClick) {
   EXPECT_EQ(CursorOnScreen(run.Shot("still.png")), (Place{511, 383})) << "the cursor stays while the mouse moves";
   const ScreenShot& after = run.Shot("after.png");
   EXPECT_EQ(CursorOnScreen(after), (Place{531, 383})) << "it goes on from where it was";
-  EXPECT_EQ(ReadText(after, 0, 20, 70, 250), std::string(70, ' ')) << "the message is cleared";
+  EXPECT_EQ(ReadTextAt(after, 0, 20, 70, 250), std::string(70, ' ')) << "the message is cleared";
 }
 
 TEST(Drawing, CursorIsClampedToTheDrawingAreaWithAMessage) {

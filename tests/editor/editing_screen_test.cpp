@@ -108,21 +108,21 @@ TEST(EditingScreen, NewTripShowsThePictureInItsFrameWithAllTheFurniture) {
     const int y = 102 + 10 * (i % 64);
     EXPECT_EQ(shot.At(x + 28, y + 8), i) << "swatch " << i;
     EXPECT_EQ(shot.At(x + 29, y), 0) << "gap after swatch " << i;
-    if (i != 1) EXPECT_EQ(ReadText(shot, x, y, static_cast<int>(std::to_string(i).size()), 1), std::to_string(i));
+    if (i != 1) EXPECT_EQ(ReadTextAt(shot, x, y, static_cast<int>(std::to_string(i).size()), 1), std::to_string(i));
   }
   EXPECT_EQ(shot.At(923, 74), 83) << "the corner pointer";
 
   EXPECT_EQ(IconMismatches(shot, folder.path / "TRAKO_A.DAT", 115, 715), 0);
   EXPECT_EQ(IconMismatches(shot, folder.path / "TRAKO_B.DAT", 185, 715), 0);
 
-  EXPECT_EQ(ReadText(shot, 383, 740, 32, 254), "TRAKO 0.1 beta testovacia verzia");
+  EXPECT_EQ(ReadTextAt(shot, 383, 740, 32, 254), "TRAKO 0.1 beta testovacia verzia");
   EXPECT_EQ(VisibleShadowMismatches(shot, 383, 740, "TRAKO 0.1 beta testovacia verzia", 47), 0);
   EXPECT_TRUE(GlyphsShown(shot, 20, 745, "F1 - Help", 233));
   EXPECT_TRUE(GlyphsShown(shot, 21, 746, "F1 - Help", 233));
 
-  EXPECT_EQ(ReadText(shot, 10, 30, static_cast<int>(std::string(kDetailsLine1).size()), 55), kDetailsLine1);
-  EXPECT_EQ(ReadText(shot, 10, 40, 47, 55), "[P] Popis obsahu suboru (maximalne 20 znakov): ");
-  EXPECT_EQ(ReadText(shot, 10, 50, 39, 55), "[T] sprievodny Text (max. 200 znakov): ");
+  EXPECT_EQ(ReadTextAt(shot, 10, 30, static_cast<int>(std::string(kDetailsLine1).size()), 55), kDetailsLine1);
+  EXPECT_EQ(ReadTextAt(shot, 10, 40, 47, 55), "[P] Popis obsahu suboru (maximalne 20 znakov): ");
+  EXPECT_EQ(ReadTextAt(shot, 10, 50, 39, 55), "[T] sprievodny Text (max. 200 znakov): ");
 
   EXPECT_EQ(shot.At(500, 100), BandColour(500, 100));
   for (int k = 1; k <= 4; ++k) EXPECT_EQ(shot.At(500 + k, 100), k) << "probe pixel " << k;
@@ -144,7 +144,7 @@ TEST(EditingScreen, NewTripShowsThePictureInItsFrameWithAllTheFurniture) {
   EXPECT_EQ(MessageShown(shot, welcome), welcome);
   EXPECT_EQ(shot.At(780, 660), 255) << "the colour box";
   EXPECT_EQ(shot.At(870, 750), 255);
-  EXPECT_EQ(ReadText(shot, 785, 680, 3, 0), "255");
+  EXPECT_EQ(ReadTextAt(shot, 785, 680, 3, 0), "255");
 }
 
 TEST(EditingScreen, StatusLineRightAlignsTheCursorAndShowsTheClock) {
@@ -196,7 +196,7 @@ TEST(EditingScreen, RedrawLeavesTheMessageBarEmptyAndSavesTheBoxWithoutTheCursor
   EditorFolder folder;
   EditorRun run = RunEditing(folder, "key r\nwait 300\nshot redrawn.png\n" + MoveBy(80, 0) + "shot moved.png");
   const ScreenShot& redrawn = run.Shot("redrawn.png");
-  EXPECT_EQ(ReadText(redrawn, 0, 20, 60, 250), std::string(60, ' '));
+  EXPECT_EQ(ReadTextAt(redrawn, 0, 20, 60, 250), std::string(60, ' '));
   EXPECT_EQ(redrawn.At(511 + 13, 383), 250) << "the key's tail draws the cursor";
   // Where the cursor stood, the box put back holds the picture alone.
   const ScreenShot& moved = run.Shot("moved.png");
@@ -221,7 +221,7 @@ TEST(EditingScreen, TabSwitchesToTheLayoutWithoutThePaletteColumn) {
   // The colour box moves to the top right corner.
   EXPECT_EQ(plain.At(923, 30), 255);
   EXPECT_EQ(plain.At(1023, 65), 255);
-  EXPECT_EQ(ReadText(plain, 928, 50, 3, 0), "255");
+  EXPECT_EQ(ReadTextAt(plain, 928, 50, 3, 0), "255");
   EXPECT_EQ(PictureMismatches(plain, {780, 660, 862, 731}, {}), 0) << "no colour box at the bottom";
 
   const ScreenShot& palette = run.Shot("palette.png");

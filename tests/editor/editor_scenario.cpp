@@ -2,16 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <sys/stat.h>
 
 #include "platform/bitmap_font.h"
 #include "support/trip/trip_file.h"
+#include "tests/harness/scenario.h"
+#include "tests/harness/screen_text.h"
 
 namespace fs = std::filesystem;
 
-const char kNewTripOnTestPicture[] = "wait 100\nkey n\nwait 100\nkey Enter\nwait 300\n";
+std::string NewTripOnTestPicture() { return MouseReadyWait() + kEditorNewTrip; }
 
 uint8_t BandColour(int x, int y) { return static_cast<uint8_t>(100 + (x / 32 + y / 32) % 50); }
 
@@ -51,16 +52,11 @@ const ScreenShot& EditorRun::Shot(const std::string& name) const {
 
 EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::vector<EnvSetting> env) {
   std::vector<std::string> names;
-  std::string mapped;
   std::size_t start = 0;
   while (start < script.size()) {
     std::size_t end = script.find('\n', start);
     std::string line = script.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (line.rfind("shot ", 0) == 0) {
-      names.push_back(line.substr(5));
-      line = "shot " + (folder.root / names.back()).string();
-    }
-    mapped += line + "\n";
+    if (line.rfind("shot ", 0) == 0) names.push_back(line.substr(5));
     if (end == std::string::npos) break;
     start = end + 1;
   }
@@ -68,73 +64,20 @@ EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::ve
   for (const EnvSetting& setting : env) clockSet = clockSet || setting.name == "TRAK_CLOCK";
   if (!clockSet) env.push_back({"TRAK_CLOCK", "2024-05-17 09:05:00"});
 
+  ScenarioRun scenario = RunScenario(folder, "TRAKO.EXE", script, names, env);
   EditorRun result;
-  result.run = RunHeadless(folder, "TRAKO.EXE", mapped, env);
-  for (const std::string& name : names) {
-    ScreenShot shot;
-    std::string why;
-    if (ReadScreenShot((folder.root / name).string(), &shot, &why)) {
-      result.shots[name] = shot;
-    } else {
-      ADD_FAILURE() << why << "\n" << result.run.out << result.run.err;
-    }
-  }
+  result.run = scenario.run;
+  for (std::size_t i = 0; i < names.size(); ++i) result.shots[names[i]] = scenario.shots[i];
   return result;
 }
 
 EditorRun RunEditing(const TestFolder& folder, const std::string& body, std::vector<EnvSetting> env) {
-  EditorRun result = RunEditor(folder, kNewTripOnTestPicture + body + "\nkey ctrl+F10\n", std::move(env));
+  EditorRun result = RunEditor(folder, NewTripOnTestPicture() + body + "\nkey ctrl+F10\n", std::move(env));
   EXPECT_EQ(result.run.exitCode, 0) << result.run.out << result.run.err;
   return result;
 }
 
-namespace {
-
-// The mickeys that move the driver by at least that many pixels at ratio 30.
-int MickeysFor(int pixels) {
-  const int magnitude = (std::abs(pixels) * 30 + 7) / 8;
-  return pixels < 0 ? -magnitude : magnitude;
-}
-
-}  // namespace
-
-std::string MoveBy(int dx, int dy) {
-  return "move " + std::to_string(MickeysFor(dx)) + " " + std::to_string(MickeysFor(dy)) + "\nwait 50\n";
-}
-
-namespace {
-
-bool CellIs(const ScreenShot& shot, int left, int top, int colour, uint8_t code) {
-  for (int row = 0; row < 8; ++row)
-    for (int column = 0; column < 8; ++column) {
-      const int x = left + column;
-      const int y = top + row;
-      const bool lit = x >= 0 && y >= 0 && x < shot.width && y < shot.height && shot.At(x, y) == colour;
-      if (lit != BitmapGlyphPixel(code, column, row)) return false;
-    }
-  return true;
-}
-
-}  // namespace
-
-std::string ReadText(const ScreenShot& shot, int x, int y, int length, int colour) {
-  std::string text;
-  for (int i = 0; i < length; ++i) {
-    const int left = x + 8 * i;
-    char found = '?';
-    if (CellIs(shot, left, y, colour, ' ')) {
-      found = ' ';
-    } else {
-      for (int code = 1; code < 256; ++code)
-        if (CellIs(shot, left, y, colour, static_cast<uint8_t>(code))) {
-          found = static_cast<char>(code);
-          break;
-        }
-    }
-    text += found;
-  }
-  return text;
-}
+std::string MoveBy(int dx, int dy) { return MoveCursorScript(0, 0, dx, dy) + "wait 50\n"; }
 
 bool GlyphsShown(const ScreenShot& shot, int x, int y, const std::string& text, int colour) {
   for (std::size_t i = 0; i < text.size(); ++i)
@@ -147,11 +90,11 @@ bool GlyphsShown(const ScreenShot& shot, int x, int y, const std::string& text, 
 }
 
 std::string MessageShown(const ScreenShot& shot, const std::string& expected) {
-  return ReadText(shot, 5 + 32, 20, static_cast<int>(expected.size()), 250);
+  return ReadTextAt(shot, 5 + 32, 20, static_cast<int>(expected.size()), 250);
 }
 
 std::string StatusField(const ScreenShot& shot, int x, int length, int colour) {
-  return ReadText(shot, x, 10, length, colour);
+  return ReadTextAt(shot, x, 10, length, colour);
 }
 
 void WriteTrip(const fs::path& folder, const std::string& name, const TripDocument& trip) {

@@ -13,6 +13,7 @@
 #include "support/trip/trip_document.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
+#include "tests/harness/screen_text.h"
 
 // The colours the test pictures use stay in 100..149: none of them is a
 // colour of the editor's furniture, the cursor or its rulers.
@@ -49,7 +50,7 @@ struct EditorRun {
 
 // The lines that bring the editor from its start screen onto TEST.EXE with
 // a new trip (N, then Enter on the only picture).
-extern const char kNewTripOnTestPicture[];
+std::string NewTripOnTestPicture();
 
 // Runs TRAKO.EXE in the folder on the script; "shot NAME" lines save into
 // the test's own folder and are read back. The virtual clock starts at
@@ -60,13 +61,10 @@ EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::ve
 EditorRun RunEditing(const TestFolder& folder, const std::string& body, std::vector<EnvSetting> env = {});
 
 // The relative mouse motion that moves the cursor by (dx, dy) pixels at the
-// starting mouse ratio 30 (8 pixels for every 30 mickeys).
+// starting mouse ratio 30 (8 pixels for every 30 mickeys), and a wait for
+// the editor to follow.
 std::string MoveBy(int dx, int dy);
 
-// The characters the 8 x 8 font shows in the colour from (x, y) on: each
-// 8 x 8 cell read as the character whose glyph has exactly the cell's pixels
-// of that colour, a blank for a cell without any, '?' for no match.
-std::string ReadText(const ScreenShot& shot, int x, int y, int length, int colour);
 // Every pixel of the text's glyphs at (x, y) has the colour; other pixels of
 // the cells may have it too (text written twice, or over itself).
 bool GlyphsShown(const ScreenShot& shot, int x, int y, const std::string& text, int colour);

@@ -119,7 +119,7 @@ TEST(Keys, EnterPicksTheColourUnderTheCursorAndTheMemoriesKeepAndGiveItBack) {
   EXPECT_EQ(MessageShown(shot, chosen), chosen);
   EXPECT_EQ(StatusField(shot, 440, 9), "Farba:" + pickedText);
   EXPECT_EQ(shot.At(780, 660), picked) << "the colour box";
-  EXPECT_EQ(ReadText(shot, 785, 680, 3, 0), pickedText) << "black on a colour";
+  EXPECT_EQ(ReadTextAt(shot, 785, 680, 3, 0), pickedText) << "black on a colour";
 
   const std::string stored = "Bola ulozena aktualna farba do pozicie 10";
   EXPECT_EQ(MessageShown(run.Shot("stored.png"), stored), stored);
@@ -128,7 +128,7 @@ TEST(Keys, EnterPicksTheColourUnderTheCursorAndTheMemoriesKeepAndGiveItBack) {
   const ScreenShot& black = run.Shot("black.png");
   EXPECT_EQ(StatusField(black, 440, 7), "Farba:0");
   EXPECT_EQ(black.At(780, 660), 0);
-  EXPECT_EQ(ReadText(black, 785, 680, 1, 255), "0");
+  EXPECT_EQ(ReadTextAt(black, 785, 680, 1, 255), "0");
   EXPECT_EQ(MessageShown(black, stored), stored);
 
   const ScreenShot& recalled = run.Shot("recalled.png");
@@ -141,7 +141,7 @@ TEST(Keys, EnterPicksTheColourUnderTheCursorAndTheMemoriesKeepAndGiveItBack) {
   const ScreenShot& top = run.Shot("top.png");
   EXPECT_EQ(top.At(923, 30), picked);
   EXPECT_EQ(top.At(1023, 65), picked);
-  EXPECT_EQ(ReadText(top, 928, 50, 3, 0), pickedText);
+  EXPECT_EQ(ReadTextAt(top, 928, 50, 3, 0), pickedText);
 }
 
 TEST(Keys, DelEndAndPgDnRecallTheFirstThreeMemoriesWithoutAMessage) {
@@ -199,7 +199,7 @@ TEST(Keys, F10CtrlF10AndClosingTheWindowEndTheEditor) {
   for (const char* end : {"key F10\n", "key ctrl+F10\n", "close\n"}) {
     SCOPED_TRACE(end);
     EditorFolder folder;
-    EditorRun run = RunEditor(folder, std::string(kNewTripOnTestPicture) + end);
+    EditorRun run = RunEditor(folder, NewTripOnTestPicture() + end);
     EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
     EXPECT_EQ(run.run.err, "");
   }

@@ -22,23 +22,23 @@ TEST(Load, SampleTripOpensFromTheStartScreenOverItsPictureWithRouteAndNotes) {
                                     "shot loaded.png\nkey ctrl+F10\n");
   EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
   const ScreenShot& list = run.Shot("list.png");
-  EXPECT_EQ(ReadText(list, 76, 200, 16, 157), "-->vylet.trp    ");
+  EXPECT_EQ(ReadTextAt(list, 76, 200, 16, 157), "-->vylet.trp    ");
 
   const ScreenShot& shot = run.Shot("loaded.png");
   EXPECT_EQ(StatusField(shot, 720, 19, 237), "File_Name:VYLET.TRP");
   EXPECT_EQ(StatusField(shot, 520, 11), "T_Cislo:177");
   EXPECT_EQ(StatusField(shot, 630, 9), "P_Cislo:2");
-  EXPECT_EQ(ReadText(shot, 10, 30, 29, 55), "[K] pocet Kilometrov (Km): 42");
-  EXPECT_EQ(ReadText(shot, 10 + 8 * 52, 30, 45, 55), "[D] Datum konania vyletu: Nedela - 14. 6.2026");
-  EXPECT_EQ(ReadText(shot, 10, 40, 59, 55), "[P] Popis obsahu suboru (maximalne 20 znakov): Okolo jazera");
+  EXPECT_EQ(ReadTextAt(shot, 10, 30, 29, 55), "[K] pocet Kilometrov (Km): 42");
+  EXPECT_EQ(ReadTextAt(shot, 10 + 8 * 52, 30, 45, 55), "[D] Datum konania vyletu: Nedela - 14. 6.2026");
+  EXPECT_EQ(ReadTextAt(shot, 10, 40, 59, 55), "[P] Popis obsahu suboru (maximalne 20 znakov): Okolo jazera");
   // The route in its colour through its waypoints, the notes one character
   // right of where they were placed, in their colour.
   for (auto [x, y] : {std::pair{180, 572}, {440, 632}, {485, 172}, {820, 285}})
     EXPECT_EQ(shot.At(x, y), 224) << x << ", " << y;
-  EXPECT_EQ(ReadText(shot, 158, 540, 5, 253), "Start");
-  EXPECT_EQ(ReadText(shot, 158, 549, 5, 253), "Domov");
-  EXPECT_EQ(ReadText(shot, 238, 470, 8, 253), "Obed pri");
-  EXPECT_EQ(ReadText(shot, 238, 479, 6, 253), "jazere");
+  EXPECT_EQ(ReadTextAt(shot, 158, 540, 5, 253), "Start");
+  EXPECT_EQ(ReadTextAt(shot, 158, 549, 5, 253), "Domov");
+  EXPECT_EQ(ReadTextAt(shot, 238, 470, 8, 253), "Obed pri");
+  EXPECT_EQ(ReadTextAt(shot, 238, 479, 6, 253), "jazere");
 }
 
 // A trip over OTHER.EXE (all colour 120) with a route of three segments:
@@ -94,17 +94,17 @@ TEST(Load, LAndF3ReplaceTheTripAndShowItOverItsOwnPictureWithTheNotesAfterTheirS
     EXPECT_EQ(StatusField(shot, 520, 9), "T_Cislo:4") << "the drawn segment is gone with the old trip";
     EXPECT_EQ(StatusField(shot, 380, 7), "Saved:0") << "a load keeps the saved flag";
     EXPECT_EQ(shot.At(700, 500), 120) << "the loaded trip's own picture";
-    EXPECT_EQ(ReadText(shot, 10 + 8 * 51, 30, 44, 55), "[D] Datum konania vyletu: Sobota - 3. 5.1997");
+    EXPECT_EQ(ReadTextAt(shot, 10 + 8 * 51, 30, 44, 55), "[D] Datum konania vyletu: Sobota - 3. 5.1997");
     // Segment 2 (y 299..301) runs over the note anchored to the origin
     // element and under the one anchored to it.
-    EXPECT_EQ(ReadText(shot, 258, 296, 4, 253), "BBBB");
-    EXPECT_NE(ReadText(shot, 158, 296, 4, 253), "AAAA");
+    EXPECT_EQ(ReadTextAt(shot, 258, 296, 4, 253), "BBBB");
+    EXPECT_NE(ReadTextAt(shot, 158, 296, 4, 253), "AAAA");
     EXPECT_GT(ColourCount(shot, 158, 296, 189, 303, 253), 20) << "AAAA was drawn";
     EXPECT_EQ(shot.At(170, 300), 224);
     EXPECT_EQ(ColourCount(shot, 158, 296, 189, 298, 253) + ColourCount(shot, 158, 302, 189, 303, 253),
               ColourCount(shot, 158, 296, 189, 303, 253))
         << "of AAAA only what lies off the line shows";
-    EXPECT_EQ(ReadText(shot, 388, 310, 4, 253), "DDDD") << "over segment 3, to which it is anchored";
+    EXPECT_EQ(ReadTextAt(shot, 388, 310, 4, 253), "DDDD") << "over segment 3, to which it is anchored";
     EXPECT_EQ(ColourCount(shot, 150, 400, 200, 420, 253), 0) << "a note anchored beyond the track";
   }
 }
@@ -113,7 +113,7 @@ TEST(Load, EscInTheTripListRepaintsTheOpenTrip) {
   EditorFolder folder;
   WriteTrip(folder.path, "TRI.TRP", NotesTrip());
   EditorRun run = RunEditing(folder, "key l\nwait 100\nshot list.png\nkey Esc\nwait 300\nshot back.png");
-  EXPECT_EQ(ReadText(run.Shot("list.png"), 76, 200, 10, 157), "-->tri.trp");
+  EXPECT_EQ(ReadTextAt(run.Shot("list.png"), 76, 200, 10, 157), "-->tri.trp");
   const ScreenShot& back = run.Shot("back.png");
   const std::string escaped = "ESC stlacene, prerusenie";
   EXPECT_EQ(MessageShown(back, escaped), escaped);

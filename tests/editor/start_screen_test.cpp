@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/shot_box.h"
 
 namespace fs = std::filesystem;
 
@@ -43,38 +44,21 @@ void ExpectIconAt(const ScreenShot& shot, const fs::path& file, int left, int to
   EXPECT_EQ(wrong, 0) << file.filename() << " at " << left << ", " << top;
 }
 
-struct Bounds {
-  int left = 100000, top = 100000, right = -1, bottom = -1;
-};
-
-Bounds BoundsOfColour(const ScreenShot& shot, int colour) {
-  Bounds b;
-  for (int y = 0; y < shot.height; ++y)
-    for (int x = 0; x < shot.width; ++x)
-      if (shot.At(x, y) == colour) {
-        b.left = std::min(b.left, x);
-        b.right = std::max(b.right, x);
-        b.top = std::min(b.top, y);
-        b.bottom = std::max(b.bottom, y);
-      }
-  return b;
-}
-
 TEST(StartScreen, ShowsTheTitlesTheIconsAndThePrompt) {
   EditorFolder folder;
   EditorRun run = RunEditor(folder, "wait 100\nshot start.png\nkey Esc\n");
   const ScreenShot& shot = run.Shot("start.png");
-  EXPECT_EQ(ReadText(shot, 5, 20, static_cast<int>(std::string(kPrompt).size()), 250), kPrompt);
+  EXPECT_EQ(ReadTextAt(shot, 5, 20, static_cast<int>(std::string(kPrompt).size()), 250), kPrompt);
   ExpectIconAt(shot, folder.path / "TRAKO_A.DAT", 900, 100);
   ExpectIconAt(shot, folder.path / "TRAKO_B.DAT", 900, 150);
   // "Editor Trakov" large in colour 58 from y 360, the title in 215 from
   // y 500, each centred across the screen.
-  Bounds editor = BoundsOfColour(shot, 58);
+  ShotBox editor = BoxOfColour(shot, 58);
   EXPECT_GE(editor.top, 360);
   EXPECT_LT(editor.top, 380);
   EXPECT_GT(editor.bottom - editor.top, 40) << "a large stroke font";
   EXPECT_NEAR(editor.left + editor.right, 1023, 24);
-  Bounds title = BoundsOfColour(shot, 215);
+  ShotBox title = BoxOfColour(shot, 215);
   EXPECT_GE(title.top, 500);
   EXPECT_LT(title.top, 520);
   EXPECT_GT(title.bottom - title.top, 20);
@@ -132,8 +116,8 @@ std::vector<std::string> ListedNames(const ScreenShot& shot, int rows) {
   std::vector<std::string> names;
   for (int i = 0; i < rows; ++i) {
     const int y = 100 + 10 * i;
-    std::string plain = ReadText(shot, 50, y, 5, 255);
-    std::string highlighted = ReadText(shot, 50, y, 5, 157);
+    std::string plain = ReadTextAt(shot, 50, y, 5, 255);
+    std::string highlighted = ReadTextAt(shot, 50, y, 5, 157);
     names.push_back(plain != "     " ? plain : highlighted);
   }
   return names;
@@ -142,7 +126,7 @@ std::vector<std::string> ListedNames(const ScreenShot& shot, int rows) {
 int HighlightedRow(const ScreenShot& shot, int rows) {
   int found = 0;
   for (int i = 1; i <= rows; ++i)
-    if (ReadText(shot, 26, 100 + 10 * (i - 1), 3, 157) == "-->") found = found == 0 ? i : -1;
+    if (ReadTextAt(shot, 26, 100 + 10 * (i - 1), 3, 157) == "-->") found = found == 0 ? i : -1;
   return found;
 }
 
@@ -166,15 +150,15 @@ TEST(PictureList, ListsThePicturesAndMovesTheSelectionByArrowsAndTheirLetters) {
       "Vyber si EXE subor, v ktorom je ulozeny obrazok 1024x768x256, tento obrazok bude na pozadi.   (ESC - "
       "ukoncenie programu)";
   EXPECT_EQ(MessageShown(list, choose), choose);
-  EXPECT_EQ(ReadText(list, 50, 85, 24, 253), "Meno obrazku     Velkost");
+  EXPECT_EQ(ReadTextAt(list, 50, 85, 24, 253), "Meno obrazku     Velkost");
   std::vector<std::string> names = ListedNames(list, 3);
   std::vector<std::string> sorted = names;
   std::sort(sorted.begin(), sorted.end());
   ASSERT_EQ(sorted, (std::vector<std::string>{"a.exe", "b.exe", "c.exe"}));
   // Each row: the lower-case name filled to 12, 3 blanks, the size filled to
   // 10 on the left, 3 blanks; the first row is marked with the arrow.
-  EXPECT_EQ(ReadText(list, 26, 100, 31, 157), "-->" + names[0] + "           772.00 KB   ");
-  EXPECT_EQ(ReadText(list, 50, 110, 28, 255), names[1] + "           772.00 KB   ");
+  EXPECT_EQ(ReadTextAt(list, 26, 100, 31, 157), "-->" + names[0] + "           772.00 KB   ");
+  EXPECT_EQ(ReadTextAt(list, 50, 110, 28, 255), names[1] + "           772.00 KB   ");
   EXPECT_EQ(HighlightedRow(list, 3), 1);
 
   struct Step {
@@ -204,11 +188,11 @@ TEST(StartScreen, LoadWithoutTripFilesSaysSoAndAsksAgain) {
   EditorFolder folder;
   EditorRun run = RunEditor(folder,
                             "wait 100\nkey l\nshot waiting.png\nwait 100\nshot again.png\n" +
-                                std::string(kNewTripOnTestPicture) + "shot editing.png\nkey ctrl+F10\n");
+                                NewTripOnTestPicture() + "shot editing.png\nkey ctrl+F10\n");
   EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
   const std::string nothing = "Bud si stlacil ESC, alebo v adresary neexistuje ziadny subor na nacitanie...";
   EXPECT_EQ(MessageShown(run.Shot("waiting.png"), nothing), nothing);
-  EXPECT_EQ(ReadText(run.Shot("again.png"), 5, 20, 20, 250), "--- Ak chces zacat s");
+  EXPECT_EQ(ReadTextAt(run.Shot("again.png"), 5, 20, 20, 250), "--- Ak chces zacat s");
   EXPECT_EQ(StatusField(run.Shot("editing.png"), 720, 20, 237), "File_Name:NONAME.TRP");
 }
 
