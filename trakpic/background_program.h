@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 constexpr int kScriptBlockBytes = 4096;
 constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;

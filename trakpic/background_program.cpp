@@ -1,4 +1,4 @@
-#include "tools/picture_maker/background_program.h"
+#include "trakpic/background_program.h"
 
 #include <algorithm>
 
