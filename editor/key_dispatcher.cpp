@@ -1,6 +1,5 @@
 #include "editor/key_dispatcher.h"
 
-#include <cctype>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +13,7 @@
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "support/files/text_helpers.h"
 #include "support/input/keys.h"
 #include "support/input/mouse.h"
 #include "support/shared/message_bar.h"
@@ -119,7 +119,7 @@ void DiscardWaitingKeys() {
 }  // namespace
 
 void KeyDispatcher() {
-  editor.lastKey = static_cast<uint8_t>(std::toupper(ReadKey()));
+  editor.lastKey = UpperCaseKey(ReadKey());
   if (editor.lastKey == kKeyExtended) {
     editor.lastKey = ReadKey();
     Act(kExtendedKeys, editor.lastKey);

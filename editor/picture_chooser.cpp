@@ -1,6 +1,5 @@
 #include "editor/picture_chooser.h"
 
-#include <cctype>
 #include <cstdint>
 #include <vector>
 
@@ -74,7 +73,7 @@ std::string PictureChooser() {
   Highlight(rows[0], RowY(selected));
   uint8_t code = 0;
   do {
-    code = static_cast<uint8_t>(std::toupper(ReadKey()));
+    code = UpperCaseKey(ReadKey());
     RemoveHighlight(rows[selected - 1], RowY(selected));
     selected = MoveSelection(selected, count, code);
     Highlight(rows[selected - 1], RowY(selected));

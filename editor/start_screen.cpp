@@ -1,6 +1,5 @@
 #include "editor/start_screen.h"
 
-#include <cctype>
 #include <cstdint>
 
 #include "editor/editor_state.h"
@@ -12,6 +11,7 @@
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
+#include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/input/keys.h"
 #include "support/shared/icon.h"
@@ -22,7 +22,7 @@ namespace {
 // Reads keys until Esc, L or N (upper-cased); the others are ignored.
 uint8_t ReadChoice() {
   for (;;) {
-    const uint8_t key = static_cast<uint8_t>(std::toupper(ReadKey()));
+    const uint8_t key = UpperCaseKey(ReadKey());
     if (key == kKeyEscape || key == 'L' || key == 'N') return key;
   }
 }

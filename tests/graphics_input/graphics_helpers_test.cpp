@@ -161,6 +161,22 @@ TEST_F(GraphicsHelpersTest, ShortPaletteFileLoadsWhatItHolds) {
   EXPECT_EQ(entries[5], 0x21);
 }
 
+TEST_F(GraphicsHelpersTest, ALaterShortOrMissingPaletteKeepsNothingOfAnEarlierOne) {
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file at all
+  } cases[] = {{"six bytes", std::string(6, '\x21')}, {"no file", ""}};
+  for (const auto& c : cases) {
+    TempFolder folder;
+    LoadPalette(WritePaletteFile(folder, std::string(768, '\x2A')));
+    std::string path = c.bytes.empty() ? (folder.path / "MISSING.PAL").string() : WritePaletteFile(folder, c.bytes);
+    LoadPalette(path);
+    const uint8_t* entries = PaletteEntries();
+    std::string expected = c.bytes + std::string(768 - c.bytes.size(), '\0');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries), 768), expected) << c.what;
+  }
+}
+
 TEST_F(GraphicsHelpersTest, AllFourStrokeFontsRegister) {
   // A failing font would end the program with exit code 1.
   EXPECT_NO_THROW(RegisterFonts());
