@@ -36,6 +36,8 @@ void FollowMouse() {
   editor.snapActive = false;
 }
 
+}  // namespace
+
 // The cursor never redraws the picture: the box under it is put back, the
 // new line drawn, and the box saved again with the line in it.
 void DrawingPass() {
@@ -53,8 +55,6 @@ void DrawingPass() {
   MouseButtonActions();
   StatusLine();
 }
-
-}  // namespace
 
 void MainLoop() {
   do {
