@@ -1,5 +1,6 @@
-# Runs one benchmark briefly with a runtime folder of its own (where the
-# shared screen file is made) and fails when the run leaves anything there.
+# Runs one benchmark briefly with a runtime folder of its own (under which
+# the shared screen file is made) and fails when the run leaves a file there
+# (the private folder the file was made in may stay).
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 execute_process(
@@ -9,7 +10,7 @@ execute_process(
 if(NOT code EQUAL 0)
   message(FATAL_ERROR "${BENCHMARK} ended with ${code}")
 endif()
-file(GLOB left ${FOLDER}/*)
+file(GLOB_RECURSE left ${FOLDER}/*)
 file(REMOVE_RECURSE ${FOLDER})
 if(left)
   message(FATAL_ERROR "${BENCHMARK} left behind: ${left}")

@@ -29,8 +29,8 @@ void TakeInput(uint64_t now, bool always) {
 // Shows the screen and waits out the frame. Drawing that took less than a
 // frame is absorbed by the wait, so continuous drawing runs at the frame
 // rate; after a pause the frame's time starts now.
-void ShowFrame(uint64_t now) {
-  ShowScreen();
+void ShowFrame(uint64_t now, bool show = true) {
+  if (show) ShowScreen();
   if (now > frameEndsAt + kFrameMicroseconds) frameEndsAt = now;
   frameEndsAt += kFrameMicroseconds;
   SleepUntil(frameEndsAt);
@@ -59,6 +59,8 @@ void PollInput() {
     IdleSlice(now);
   }
 }
+
+void WaitFrame() { ShowFrame(NowMicroseconds(), ScreenIsOpen() && ScreenChanged()); }
 
 void Delay(unsigned milliseconds) {
   uint64_t deadline = NowMicroseconds() + uint64_t{milliseconds} * 1000;

@@ -23,3 +23,8 @@ constexpr uint64_t kFrameMicroseconds = 16667;
 constexpr uint64_t kIdleBatchMicroseconds = 4000;
 
 void PollInput();
+
+// One step of a program's own animation costs one frame, whether or not it
+// changed the screen: the screen is shown (when it changed) and the rest of
+// the frame is waited out. Input is not taken here; the next poll takes it.
+void WaitFrame();
