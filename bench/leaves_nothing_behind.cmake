@@ -1,6 +1,6 @@
-# Runs one benchmark briefly with a runtime folder of its own (under which
-# the shared screen file is made) and fails when the run leaves a file there
-# (the private folder the file was made in may stay).
+# Runs one benchmark briefly with a runtime folder of its own (where the
+# programs keep their private folder for the shared screen file) and fails
+# when the run leaves any file there; the private folder itself may stay.
 file(REMOVE_RECURSE ${FOLDER})
 file(MAKE_DIRECTORY ${FOLDER})
 execute_process(

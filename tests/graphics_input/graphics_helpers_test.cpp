@@ -169,7 +169,8 @@ TEST_F(GraphicsHelpersTest, ALaterShortOrMissingPaletteKeepsNothingOfAnEarlierOn
   for (const auto& c : cases) {
     TempFolder folder;
     LoadPalette(WritePaletteFile(folder, std::string(768, '\x2A')));
-    LoadPalette(c.bytes.empty() ? (folder.path / "MISSING.PAL").string() : WritePaletteFile(folder, c.bytes));
+    std::string path = c.bytes.empty() ? (folder.path / "MISSING.PAL").string() : WritePaletteFile(folder, c.bytes);
+    LoadPalette(path);
     const uint8_t* entries = PaletteEntries();
     std::string expected = c.bytes + std::string(768 - c.bytes.size(), '\0');
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries), 768), expected) << c.what;

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/output_files.h"
+#include "trakpic/output_files.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/screen_scaling.h"
+#include "trakpic/screen_scaling.h"
 
 #include <algorithm>
 #include <cmath>

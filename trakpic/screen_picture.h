@@ -2,9 +2,9 @@
 // aspect kept (screen_scaling.h), then dithered to the palette (dithering.h).
 #pragma once
 
-#include "tools/picture_maker/nearest_colour.h"
-#include "tools/picture_maker/picture.h"
-#include "tools/picture_maker/progress.h"
+#include "trakpic/nearest_colour.h"
+#include "trakpic/picture.h"
+#include "trakpic/progress.h"
 
 // progress may be null; it covers [start, start + share) of the whole work.
 ScreenPicture MakeScreenPicture(const RgbPicture& picture, NearestColourTable* table, Progress* progress,

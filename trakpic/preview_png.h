@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 // The PNG file's bytes; empty if libpng failed.
 std::vector<uint8_t> EncodePreviewPng(const ScreenPicture& screen, const Palette& palette);

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/background_program.h"
+#include "trakpic/background_program.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const st
   script += " TRAK background picture program, made by trakpic. Run: " + shownName + " /N\n";
   script += "[ -n \"$TRAK_SCREEN\" ] || { echo \"" + shownName + ": TRAK_SCREEN is not set\" >&2; exit 2; }\n";
   script += "exec dd if=\"$0\" of=\"$TRAK_SCREEN\" bs=" + std::to_string(kScriptBlockBytes) +
-            " skip=1 count=" + std::to_string(kScreenBytes / kScriptBlockBytes) + " conv=notrunc 2>/dev/null\n";
+            " skip=1 count=" + std::to_string(kScreenBytes / kScriptBlockBytes) + " conv=notrunc,nocreat status=none\n";
   script += "exit 1\n";
   // Pad the block with one comment line that ends on the block's last byte.
   script += '#';

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/nearest_colour.h"
+#include "trakpic/nearest_colour.h"
 
 #include <algorithm>
 

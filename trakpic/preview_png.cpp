@@ -1,4 +1,4 @@
-#include "tools/picture_maker/preview_png.h"
+#include "trakpic/preview_png.h"
 
 #include <png.h>
 

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/progress.h"
+#include "trakpic/progress.h"
 
 #include <unistd.h>
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 // Reads and checks the file; on failure returns false with a one-line reason.
 bool ReadPaletteFile(const std::string& path, Palette* palette, std::string* whyNot);

@@ -16,9 +16,9 @@
 // filled with the palette's black directly.
 #pragma once
 
-#include "tools/picture_maker/nearest_colour.h"
-#include "tools/picture_maker/picture.h"
-#include "tools/picture_maker/progress.h"
+#include "trakpic/nearest_colour.h"
+#include "trakpic/picture.h"
+#include "trakpic/progress.h"
 
 // Returns the 1024 x 768 screen picture. progress may be null.
 ScreenPicture DitherToPalette(const ScaledPicture& scaled, NearestColourTable* table, Progress* progress);

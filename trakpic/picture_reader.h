@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "tools/picture_maker/picture.h"
-#include "tools/picture_maker/progress.h"
+#include "trakpic/picture.h"
+#include "trakpic/progress.h"
 
 // The largest picture taken: the decoded picture is held whole in memory.
 constexpr long long kLargestPicturePixels = 120LL * 1000 * 1000;

@@ -9,7 +9,7 @@
 // that colour.
 #pragma once
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 // The rectangle a width x height picture fills on the screen.
 void FitOnScreen(int width, int height, int* left, int* top, int* fittedWidth, int* fittedHeight);

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kScreenBytes = kScreenWidth * kScreenHeight;  // 786,432
+#include "platform/screen.h"  // kScreenWidth, kScreenHeight, kScreenBytes
 
 // A decoded picture: 8-bit red, green, blue per pixel, row by row from the top
 // left (alpha has already been composited over black).

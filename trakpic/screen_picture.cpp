@@ -1,7 +1,7 @@
-#include "tools/picture_maker/screen_picture.h"
+#include "trakpic/screen_picture.h"
 
-#include "tools/picture_maker/dithering.h"
-#include "tools/picture_maker/screen_scaling.h"
+#include "trakpic/dithering.h"
+#include "trakpic/screen_scaling.h"
 
 ScreenPicture MakeScreenPicture(const RgbPicture& picture, NearestColourTable* table, Progress* progress,
                                 double start, double share) {

@@ -1,4 +1,4 @@
-#include "tools/picture_maker/picture_reader.h"
+#include "trakpic/picture_reader.h"
 
 #include <png.h>
 #include <sys/stat.h>

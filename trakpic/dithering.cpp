@@ -1,4 +1,4 @@
-#include "tools/picture_maker/dithering.h"
+#include "trakpic/dithering.h"
 
 #include <algorithm>
 #include <cstring>

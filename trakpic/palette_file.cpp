@@ -1,4 +1,4 @@
-#include "tools/picture_maker/palette_file.h"
+#include "trakpic/palette_file.h"
 
 #include <cerrno>
 #include <cstdio>

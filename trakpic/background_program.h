@@ -3,7 +3,7 @@
 //
 //   # \xff TRAK background picture program, made by trakpic. Run: NAME.EXE /N
 //   [ -n "$TRAK_SCREEN" ] || { echo "NAME.EXE: TRAK_SCREEN is not set" >&2; exit 2; }
-//   exec dd if="$0" of="$TRAK_SCREEN" bs=4096 skip=1 count=192 conv=notrunc 2>/dev/null
+//   exec dd if="$0" of="$TRAK_SCREEN" bs=4096 skip=1 count=192 conv=notrunc,nocreat status=none
 //   exit 1
 //   #################...  (a comment padding the block to 4096 bytes, ending in a newline)
 //   <786,432 bytes: palette indices, row by row from the top left>
@@ -15,15 +15,17 @@
 // it with dd before it reaches the picture, so the binary part is never
 // parsed. dd copies the blocks after the first onto the screen file in place
 // (conv=notrunc: the file keeps its size and stays mapped by the program that
-// made it). The argument /N is ignored. The exit status is dd's: 0 once the
-// picture is painted.
+// made it) and never makes one (nocreat: a TRAK_SCREEN that names no file is
+// an error, not a new 790 KB file somewhere); status=none keeps it quiet on
+// success but lets its error line through. The argument /N is ignored. The
+// exit status is dd's: 0 once the picture is painted.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 constexpr int kScriptBlockBytes = 4096;
 constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;

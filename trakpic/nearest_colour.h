@@ -20,7 +20,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "tools/picture_maker/picture.h"
+#include "trakpic/picture.h"
 
 struct NearestColourTable {
   Palette palette;
