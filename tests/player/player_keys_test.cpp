@@ -203,4 +203,20 @@ TEST(PlayerKeys, TabTurnsThePanelOffAndOnAgain) {
   EXPECT_TRUE(StatusShows(on, 360, "Step: 0.00")) << StatusAt(on, 360, 10);
 }
 
+TEST(PlayerKeys, AfterARedrawTheMarkerLeavesNoOldRouteBehind) {
+  // Paused on element k, the route up to k drawn; Tab twice repaints the
+  // picture. Walking on, the marker's box must not bring back the lines of
+  // the elements before k that lay under it.
+  ScenarioRun scenario = Play(RowTrip(100), "wait 300\nkey Space\nwait 50\nshot paused.png\nkey Tab\nwait 200\n"
+                                            "key Tab\nwait 200\nkey Up\nwait 200\nshot walked.png",
+                              {"paused.png", "walked.png"});
+  const int k = ElementOfMarker(scenario.shots.at(0), 100);
+  ASSERT_GT(k, 3);
+  const ScreenShot& walked = scenario.shots.at(1);
+  EXPECT_GT(ElementOfMarker(walked, 100), k + 3);
+  for (int e : {k - 2, k - 1}) EXPECT_EQ(walked.At(ElementX(e) + 4, ElementY(e)), kPlainColour) << e;
+  EXPECT_EQ(walked.At(ElementX(k) + 4, ElementY(k)), 224) << "drawn again after the redraw";
+  EXPECT_EQ(walked.At(ElementX(k + 1) + 4, ElementY(k + 1)), 224);
+}
+
 }  // namespace

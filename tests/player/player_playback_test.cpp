@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -124,14 +125,30 @@ TEST(PlayerPlayback, CtrlAndAltStepWithTheStatusLine) {
 }
 
 TEST(PlayerPlayback, HeldShiftStepsAtTheFrameRateNotThousandsAtOnce) {
-  // 500 virtual milliseconds of a held Shift on a 200-element trip, paused:
-  // about 30 steps at 60 frames a second.
-  ScenarioRun scenario = Play(RowTrip(200), "key Space\nwait 100\nkey 0\nwait 50\nhold lshift\nwait 500\n"
-                                            "release lshift\nwait 50\nshot s.png",
-                              {"s.png"});
-  int element = ElementOfMarker(scenario.shots.at(0), 200);
-  EXPECT_GE(element, 200 - 40);
-  EXPECT_LE(element, 200 - 20);
+  // 500 virtual milliseconds of a held Shift on a 200-element trip, paused
+  // on its last element: about 30 steps at 60 frames a second, also when
+  // the steps draw nothing (track and panel off). The status line drawn
+  // after the last key tells where the walk stands.
+  struct Case {
+    std::string name;
+    std::string before, after;  // script lines around the held Shift
+  };
+  const Case cases[] = {
+      {"panel on", "", ""},
+      {"nothing drawn", "key F5\nwait 50\nkey Tab\nwait 200\n", "key Tab\nwait 200\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScenarioRun scenario = Play(RowTrip(200), "key Space\nwait 100\nkey 0\nwait 50\n" + c.before +
+                                                  "hold lshift\nwait 500\nrelease lshift\nwait 50\n" + c.after +
+                                                  "key x\nwait 50\nshot s.png",
+                                {"s.png"});
+    const std::string cislo = StatusAt(scenario.shots.at(0), 110, 12);
+    ASSERT_EQ(cislo.substr(0, 6), "Cislo:") << cislo;
+    const int element = std::atoi(cislo.substr(6).c_str());
+    EXPECT_GE(element, 200 - 40) << cislo;
+    EXPECT_LE(element, 200 - 20) << cislo;
+  }
 }
 
 TEST(PlayerPlayback, NoteChangesColourFromPassToPassWhileTheLinesKeepTheirs) {
