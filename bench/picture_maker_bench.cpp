@@ -12,14 +12,14 @@
 #include <filesystem>
 #include <string>
 
-#include "tools/picture_maker/background_program.h"
-#include "tools/picture_maker/dithering.h"
-#include "tools/picture_maker/nearest_colour.h"
-#include "tools/picture_maker/output_files.h"
-#include "tools/picture_maker/palette_file.h"
-#include "tools/picture_maker/picture_reader.h"
-#include "tools/picture_maker/screen_picture.h"
-#include "tools/picture_maker/screen_scaling.h"
+#include "trakpic/background_program.h"
+#include "trakpic/dithering.h"
+#include "trakpic/nearest_colour.h"
+#include "trakpic/output_files.h"
+#include "trakpic/palette_file.h"
+#include "trakpic/picture_reader.h"
+#include "trakpic/screen_picture.h"
+#include "trakpic/screen_scaling.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
 #include "support/shared/program_start.h"
+#include "support/trip/trip_file.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ void RunEditor() {
       .closeKeys = ExtendedKeyCodes(kScanF10),
       .paletteFile = kPaletteFile,
   });
+  // What a killed run's saves left in this folder goes (the screen file's
+  // leftovers went when the screen was made).
+  RemoveSaveLeftovers(".");
   InitEditorState();
   SetUpMouse();
 

@@ -1,11 +1,10 @@
 #include "editor/key_dispatcher.h"
 
-#include <cctype>
-
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "support/files/text_helpers.h"
 
 namespace {
 
@@ -27,7 +26,7 @@ void DiscardWaitingKeys() {
 }  // namespace
 
 void KeyDispatcher() {
-  editor.lastKey = static_cast<uint8_t>(std::toupper(ReadKey()));
+  editor.lastKey = UpperCaseKey(ReadKey());
   if (editor.lastKey == kKeyExtended) {
     editor.lastKey = ReadKey();
     ExtendedKeyAction(editor.lastKey);

@@ -8,6 +8,10 @@
 std::string LowerCase(const std::string& text);
 // a..z become A..Z; every other byte stays as it is.
 std::string UpperCase(const std::string& text);
+// One key code upper-cased the same way. The C library's toupper is not used
+// for either: under some locales it changes bytes above 127, which are code
+// page 437 letters here.
+uint8_t UpperCaseKey(uint8_t code);
 // The decimal number with a "0" before it when below 10: 7 -> "07", 12 -> "12",
 // 123 -> "123".
 std::string TwoDigits(uint16_t number);

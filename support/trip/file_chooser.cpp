@@ -1,6 +1,5 @@
 #include "support/trip/file_chooser.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/dos_directory.h"
@@ -125,7 +124,7 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   Highlight(list, rows[0], RowY(selected));
   uint8_t code = 0;
   do {
-    code = static_cast<uint8_t>(std::toupper(ReadKey()));
+    code = UpperCaseKey(ReadKey());
     RemoveHighlight(list, rows[selected - 1], RowY(selected));
     selected = MoveSelection(selected, count, code);
     Highlight(list, rows[selected - 1], RowY(selected));

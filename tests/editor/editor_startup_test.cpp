@@ -168,6 +168,8 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
   CursorPlace corner = CursorOnScreen(shots[0]);
   EXPECT_EQ(corner.x, 22);
   EXPECT_EQ(corner.y, 50);
+  const std::string stop = "--- Dalej s mysou uz nepohnes...";
+  EXPECT_TRUE(TextShownAt(shots[0], 5, 20, stop, 250)) << DescribeTextAt(shots[0], 5, 20, stop, 250);
   // Past the bottom the cursor is set to y 735 although the bound tested is 730.
   CursorPlace far = CursorOnScreen(shots[1]);
   EXPECT_EQ(far.x, 1000);
@@ -175,14 +177,16 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
 }
 
 TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
-  // The screen file is made in XDG_RUNTIME_DIR; the folder's record of names
-  // made and removed shows that it was there during the run and is gone.
+  // The screen file is made in the private folder XDG_RUNTIME_DIR/trak; the
+  // folder's record of names made and removed shows that it was there during
+  // the run and is gone.
   TestFolder folder;
   const fs::path runtime = folder.root / "runtime";
-  fs::create_directory(runtime);
+  const fs::path screenFolder = runtime / "trak";
+  fs::create_directories(screenFolder);
   FolderWatch watch;
   std::string why;
-  ASSERT_TRUE(watch.Start(runtime, &why)) << why;
+  ASSERT_TRUE(watch.Start(screenFolder, &why)) << why;
   ProgramRun run = RunHeadless(folder, "TRAKO.EXE", "wait 50\nkey ctrl+F10\n",
                                {{"XDG_RUNTIME_DIR", runtime.string()}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
@@ -190,10 +194,10 @@ TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
   std::vector<FolderEvent> events = watch.Events();
   ASSERT_EQ(events.size(), 2u) << "the screen file made, then removed";
   EXPECT_TRUE(events[0].created);
-  EXPECT_EQ(events[0].name.rfind("trak-screen-", 0), 0u) << events[0].name;
+  EXPECT_EQ(events[0].name.rfind("screen-", 0), 0u) << events[0].name;
   EXPECT_FALSE(events[1].created);
   EXPECT_EQ(events[1].name, events[0].name);
-  EXPECT_TRUE(fs::is_empty(runtime));
+  EXPECT_TRUE(fs::is_empty(screenFolder));
 }
 
 }  // namespace

@@ -59,12 +59,8 @@ void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.name; }
 
 class BadInputTest : public ::testing::TestWithParam<BadCase> {
  protected:
-  void SetUp() override { folder_ = MakeTempFolder(); }
-  void TearDown() override {
-    chmod(In("out").c_str(), 0755);
-    RemoveTempFolder(folder_);
-  }
-  std::string In(const std::string& name) const { return folder_.path + "/" + name; }
+  void SetUp() override { OpenToOthers(folder_); }
+  std::string In(const std::string& name) const { return (folder_.path / name).string(); }
 
   void Prepare(Fixture setup) {
     TestPicture picture = UniformPicture(64, 48, {200, 120, 40});

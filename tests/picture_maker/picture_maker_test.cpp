@@ -23,12 +23,10 @@ using Screen = std::vector<uint8_t>;
 class PictureMakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
+    OpenToOthers(folder_);
     palette_ = LoadShownPalette(PalettePath());
   }
-  void TearDown() override { RemoveTempFolder(folder_); }
-
-  std::string In(const std::string& name) const { return folder_.path + "/" + name; }
+  std::string In(const std::string& name) const { return (folder_.path / name).string(); }
 
   // Runs trakpic on a picture file of the folder; returns its raw output.
   Screen Make(const std::string& picture, const std::string& program, RunResult* result = nullptr) {
@@ -249,14 +247,42 @@ INSTANTIATE_TEST_SUITE_P(Shells, PaintTest, ::testing::ValuesIn(PaintCases()), [
          (info.param.screenBytes > kScreenBytes ? "_longer_screen_file" : "");
 });
 
-TEST_F(PictureMakerTest, ProgramWithoutScreenVariableSaysSoAndPaintsNothing) {
+// Run without a screen to paint, the program says so, fails, and makes no
+// file: not a screen file where TRAK_SCREEN points, nor anything else.
+struct NoScreenCase {
+  const char* name;
+  const char* screen;   // TRAK_SCREEN, in the folder; nullptr = not set
+  const char* message;  // standard error
+};
+
+const NoScreenCase kNoScreens[] = {
+    {"variable_not_set", nullptr, "P.EXE: TRAK_SCREEN is not set\n"},
+    {"file_missing", "screen", "dd: failed to open 'FOLDER/screen': No such file or directory\n"},
+    {"folder_missing", "gone/screen", "dd: failed to open 'FOLDER/gone/screen': No such file or directory\n"},
+};
+
+void PrintTo(const NoScreenCase& none, std::ostream* out) { *out << none.name; }
+
+class NoScreenTest : public PictureMakerTest, public ::testing::WithParamInterface<NoScreenCase> {};
+
+TEST_P(NoScreenTest, ProgramSaysSoAndMakesNoFile) {
+  const NoScreenCase& none = GetParam();
   WritePng(In("p.png"), ColourfulPicture(), PngKind::kDirect8);
   Make("p.png", "P.EXE");
-  RunResult run = RunCommand({"/usr/bin/env", "-u", "TRAK_SCREEN", "/bin/sh", "-c", "./P.EXE /N"}, folder_.path);
+  std::vector<std::string> command = {"/usr/bin/env", "-u", "TRAK_SCREEN"};
+  if (none.screen != nullptr) command.push_back("TRAK_SCREEN=" + In(none.screen));
+  command.insert(command.end(), {"/bin/sh", "-c", "./P.EXE /N"});
+  RunResult run = RunCommand(command, folder_.path);
   EXPECT_NE(run.exitCode, 0);
-  EXPECT_EQ(run.err, "P.EXE: TRAK_SCREEN is not set\n");
+  std::string expected = none.message;
+  size_t folder = expected.find("FOLDER");
+  if (folder != std::string::npos) expected.replace(folder, 6, folder_.path);
+  EXPECT_EQ(run.err, expected);
   EXPECT_EQ(FolderEntries(folder_.path), (std::vector<std::string>{"P.EXE", "P.EXE.RAW", "p.png"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(NoScreen, NoScreenTest, ::testing::ValuesIn(kNoScreens),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // --- what the picture becomes ------------------------------------------------------
 

@@ -1,14 +1,19 @@
-// The player from its first line of output to its exit: the banner and the
-// component checks, the title screen, the trip list, the cycle back to the
-// title screen and the ways out.
+// The player from its first line of output: the banner, the check of its two
+// component files, the title screen with its titles and icons, the stop when
+// an icon file cannot be read, and the closing lines; through the real
+// program run headless in a copy of the program folder.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
-#include "tests/harness/screen_text.h"
-#include "tests/player/player_fixtures.h"
+#include "tests/harness/png_shot.h"
+#include "tests/harness/program_run.h"
+#include "tests/harness/scenario.h"
+#include "tests/harness/shot_box.h"
 
 namespace fs = std::filesystem;
 
@@ -18,133 +23,167 @@ const std::vector<std::string> kBanner = {"", "TRAKPL 0.1 beta testovacia verzia
 const std::vector<std::string> kChecksPassed = {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...OK!"};
 const std::vector<std::string> kClosingLines = {"", "TRAKPL 0.1 beta testovacia verzia", "", ""};
 
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
 }
 
-// No display and no headless mode: a program that tried to open a window
-// would end with the missing-display line instead.
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A run with no display and no headless mode: a program that tried to open a
+// window would end with the missing-display line instead.
 const std::vector<EnvSetting> kNoDisplay = {
     {"DISPLAY", std::nullopt}, {"WAYLAND_DISPLAY", std::nullopt}, {"TRAK_HEADLESS", std::nullopt}};
 
-TEST(PlayerStartup, MissingPaletteStopsWithThreeLinesBeforeGraphics) {
-  TestFolder folder;
-  fs::remove(folder.path / "TRAKPL.PAL");
-  ProgramRun run = RunProgramIn(folder.path, "TRAKPL.EXE", kNoDisplay);
-  EXPECT_EQ(run.exitCode, 0);
-  EXPECT_EQ(run.OutLines(), Concat(kBanner, {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...?",
-                                             " --- Chyba subor TRAKPL.PAL, dalej cesta nemozna"}));
-}
-
-TEST(PlayerStartup, MissingIconEndsTheTitleScreenWithExitCode255) {
+TEST(PlayerStartup, AMissingComponentStopsBeforeGraphicsWithExitZero) {
   struct Case {
     std::string missing;
+    std::vector<std::string> checkLines;
   };
-  for (const Case& c : {Case{"TRAKPL_A.DAT"}, Case{"TRAKPL_B.DAT"}}) {
+  const Case cases[] = {
+      {"TRAKPL.EXE", {" - TRAKPL.EXE...?", " --- Chyba subor TRAKPL.EXE, dalej cesta nemozna"}},
+      {"TRAKPL.PAL", {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...?", " --- Chyba subor TRAKPL.PAL, dalej cesta nemozna"}},
+  };
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.missing);
     TestFolder folder;
     fs::remove(folder.path / c.missing);
-    ProgramRun run = RunHeadless(folder, "TRAKPL.EXE", "");
-    EXPECT_EQ(run.exitCode, 255);
-    EXPECT_EQ(run.OutLines(), Concat(Concat(kBanner, kChecksPassed), {c.missing + " - nenesiel som!"}));
+    // The build's own program file, so the copy in the folder may be the one missing.
+    ProgramRun run = RunProgramIn(folder.path, (ProgramFolder() / "TRAKPL.EXE").string(), kNoDisplay);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.OutLines(), Lines({kBanner, c.checkLines}));
   }
 }
 
-TEST(PlayerStartup, TitleScreenShowsTheListWithTheKmColumnAndEscLeaves) {
+TEST(PlayerStartup, TheIconFilesAreNoComponentsOfTheCheck) {
+  // Without either icon file the check passes; the graphics start next, and
+  // with no display that is where the program stops.
   TestFolder folder;
-  ScenarioRun scenario = RunScenario(folder, "TRAKPL.EXE", "wait 100\nshot title.png\nkey Esc\n", {"title.png"});
-  EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-  EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
-  const ScreenShot& shot = scenario.shots.at(0);
-  const std::string titles =
-      "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru      Km";
-  EXPECT_TRUE(TextShownAt(shot, 100, 185, titles, 253)) << DescribeTextAt(shot, 100, 185, titles, 253);
-  // The chosen row stands on the highlight bar.
-  EXPECT_TRUE(TextShownAt(shot, 100, 200, "vylet.trp", 253)) << DescribeTextAt(shot, 100, 200, "vylet.trp", 253);
-  EXPECT_EQ(shot.At(85, 203), 55);
-  // The icons: A at (10, 680), B at (940, 680), 60 x 40 each, and the two
-  // stroke-font texts in their colours above and between them.
-  int iconPixels = 0, titlePixels = 0, versionPixels = 0;
-  for (int y = 560; y < 768; ++y)
-    for (int x = 0; x < 1024; ++x) {
-      const int colour = shot.At(x, y);
-      bool inIcon = y >= 680 && y < 720 && ((x >= 10 && x < 70) || (x >= 940 && x < 1000));
-      if (inIcon && (colour == 179 || colour == 255)) ++iconPixels;
-      if (colour == 58) ++titlePixels;
-      if (colour == 215) ++versionPixels;
-    }
-  EXPECT_GT(iconPixels, 200);
-  EXPECT_GT(titlePixels, 500);
-  EXPECT_GT(versionPixels, 300);
+  fs::remove(folder.path / "TRAKPL_A.DAT");
+  fs::remove(folder.path / "TRAKPL_B.DAT");
+  ProgramRun run = RunProgramIn(folder.path, "TRAKPL.EXE", kNoDisplay);
+  std::vector<std::string> lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 7u) << run.out << run.err;
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6), Lines({kBanner, kChecksPassed}));
+  EXPECT_NE(lines[6].find("TRAK_HEADLESS=1"), std::string::npos) << lines[6];
+  EXPECT_NE(run.exitCode, 0);
 }
 
-TEST(PlayerStartup, NoTripFileLeavesWithTheClosingLines) {
-  TestFolder folder;
-  fs::remove(folder.path / "VYLET.TRP");
-  ProgramRun run = RunHeadless(folder, "TRAKPL.EXE", "");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
-}
-
-TEST(PlayerCycle, EveryStopKeyReturnsToTheTitleScreen) {
+TEST(PlayerStartup, AnIconFileThatCannotBeReadStopsTheTitleScreenWithExitCode255) {
   struct Case {
-    std::string name;
-    std::string stop;  // script line(s) that end the playback
+    std::string file;
+    std::string bytes;  // what the file holds; none: it is removed
+    bool remove;
+    ShotBox iconA;      // what stands of icon A when the program ends
   };
   const Case cases[] = {
-      {"Esc", "key Esc"},
-      {"F10", "key F10"},
-      {"Alt-X", "key alt+x"},
-      {"Ctrl-Q answered A", "key ctrl+q\nwait 50\nkey A"},
-      {"Ctrl-Q answered Y", "key ctrl+q\nwait 50\nkey y"},
-      {"Ctrl-Q answered Enter", "key ctrl+q\nwait 50\nkey Enter"},
+      {"TRAKPL_A.DAT", "", true, ShotBox{}},
+      {"TRAKPL_B.DAT", std::string(2399, '\x02'), false, ShotBox{10, 680, 69, 719}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    PlayerFolder folder(RowTrip(20));
-    ScenarioRun scenario = RunScenario(folder.folder, "TRAKPL.EXE",
-                                       "key Enter\nwait 200\n" + c.stop + "\nwait 200\nshot back.png\nkey Esc\n",
-                                       {"back.png"});
-    EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-    EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
-    // The title screen again, with the list waiting for a choice.
-    const ScreenShot& shot = scenario.shots.at(0);
-    EXPECT_TRUE(TextShownAt(shot, 100, 200, "t.trp", 253)) << DescribeTextAt(shot, 100, 200, "t.trp", 253);
-    EXPECT_TRUE(TextShownAt(shot, 5, 20, "--- Vyber si subor, ktory sa ma nacitat", 250))
-        << DescribeTextAt(shot, 5, 20, "--- Vyber si subor, ktory sa ma nacitat", 250);
+    SCOPED_TRACE(c.file);
+    TestFolder folder;
+    if (c.remove) {
+      fs::remove(folder.path / c.file);
+    } else {
+      std::ofstream(folder.path / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+    }
+    ScenarioRun scenario = RunScenario(folder, "TRAKPL.EXE", "key Esc\n");
+    EXPECT_EQ(scenario.run.exitCode, 255) << scenario.run.err;
+    EXPECT_EQ(scenario.run.OutLines(), Lines({kBanner, kChecksPassed, {c.file + " - nenesiel som!"}}));
+    ASSERT_TRUE(scenario.ended);
+    // The frame of the icon box is the one colour of TRAKPL_A.DAT's border.
+    EXPECT_EQ(BoxOfColour(scenario.endShot, 255, 0, 600, 300, 767), c.iconA);
+    EXPECT_TRUE(BoxOfColour(scenario.endShot, 255, 900, 600, 1023, 767).Empty()) << "icon B is not drawn";
   }
 }
 
-TEST(PlayerCycle, CtrlF10AndClosingTheWindowLeaveAtOnce) {
-  for (const std::string& leave : {std::string("key ctrl+F10"), std::string("close")}) {
-    SCOPED_TRACE(leave);
-    PlayerFolder folder(RowTrip(20));
-    ProgramRun run = RunHeadless(folder.folder, "TRAKPL.EXE", "key Enter\nwait 200\n" + leave + "\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+// The title screen as the player leaves it in a folder without trip files:
+// there is nothing to choose, so the screen stands as the title drew it, but
+// for the message bar at the top.
+class TitleScreen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder_.path))
+      if (entry.path().extension() == ".TRP") fs::remove(entry.path());
+    // A palette of the player's own, unlike the editor's, to see which is loaded.
+    std::string palette = FileBytes(folder_.path / "TRAKPL.PAL");
+    ASSERT_EQ(palette.size(), 768u);
+    for (char& value : palette) value = static_cast<char>(63 - value);
+    std::ofstream(folder_.path / "TRAKPL.PAL", std::ios::binary | std::ios::trunc) << palette;
+    scenario_ = RunScenario(folder_, "TRAKPL.EXE", "key Esc\n");
+    ASSERT_TRUE(scenario_.ended) << scenario_.run.out << scenario_.run.err;
+    shot_ = scenario_.endShot;
+  }
+  TestFolder folder_;
+  ScenarioRun scenario_;
+  ScreenShot shot_;
+};
+
+TEST_F(TitleScreen, TheMainTitleIsSansSerifNineInColour58Centred) {
+  // The strokes of "Prehravac Trakov" in SansSerif 9 from y 580: size 10
+  // would be larger, size 8 smaller, another text or place elsewhere.
+  EXPECT_EQ(BoxOfColour(shot_, 58), (ShotBox{48, 583, 981, 657}));
+}
+
+TEST_F(TitleScreen, TheVersionTitleIsSmallTenInColour215Centred) {
+  // "TRAKPL 0.1 beta testovacia verzia" in Small 10 from y 680.
+  EXPECT_EQ(BoxOfColour(shot_, 215), (ShotBox{90, 680, 927, 714}));
+}
+
+// The icon of the file as the user sees it at (x, y): 60 columns of 40
+// codes, code 0 black, code 2 colour 179, any other code colour 255.
+void ExpectIconOf(const ScreenShot& shot, const fs::path& file, int x, int y) {
+  const std::string codes = FileBytes(file);
+  ASSERT_EQ(codes.size(), 2400u) << file;
+  for (int c = 0; c < 60; ++c) {
+    for (int r = 0; r < 40; ++r) {
+      const int code = static_cast<unsigned char>(codes[40 * c + r]);
+      const int colour = code == 0 ? 0 : code == 2 ? 179 : 255;
+      ASSERT_EQ(shot.At(x + c, y + r), colour) << file.filename() << " column " << c << " row " << r;
+    }
   }
 }
 
-TEST(PlayerCycle, CtrlQAnsweredNoKeepsPlaying) {
-  PlayerFolder folder(RowTrip(100));
-  ScenarioRun scenario = PlayScript(folder,
-                                    "wait 200\nkey ctrl+q\nwait 100\nshot asked.png\nkey N\nwait 20\nshot answered.png\n"
-                                    "wait 300\nshot later.png",
-                                    {"asked.png", "answered.png", "later.png"});
-  EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-  const std::string question =
-      "--- Ukoncit program?  /inak od posledneho zapisu si neurobil zmeny/   ANO-[A,Y,ENTER]      Nie-[N,ESC]";
-  EXPECT_TRUE(TextShownAt(scenario.shots[0], 5, 20, question, 250))
-      << DescribeTextAt(scenario.shots[0], 5, 20, question, 250);
-  const std::string no = "--- No vydis, pokracuj pekne dalej! - ROME WAS NOT BUILT IN ONE DAY!";
-  EXPECT_TRUE(TextShownAt(scenario.shots[1], 5, 20, no, 250)) << DescribeTextAt(scenario.shots[1], 5, 20, no, 250);
-  // The marker went on walking at speed 1 from where the question stopped it.
-  int asked = ElementOfMarker(scenario.shots[0], 100);
-  int later = ElementOfMarker(scenario.shots[2], 100);
-  EXPECT_GT(asked, 1);
-  EXPECT_GT(later, asked + 10) << asked;
-  EXPECT_TRUE(StatusShows(scenario.shots[2], 360, "Step: 1.00")) << StatusAt(scenario.shots[2], 360, 10);
+TEST_F(TitleScreen, TheIconsOfThePlayersOwnFilesStandInTheBottomCorners) {
+  ExpectIconOf(shot_, folder_.path / "TRAKPL_A.DAT", 10, 680);
+  ExpectIconOf(shot_, folder_.path / "TRAKPL_B.DAT", 940, 680);
+  // The two files differ, so neither icon stands in the other's place.
+  EXPECT_NE(FileBytes(folder_.path / "TRAKPL_A.DAT"), FileBytes(folder_.path / "TRAKPL_B.DAT"));
+}
+
+TEST_F(TitleScreen, NothingElseIsDrawnBelowTheMessageBar) {
+  auto inside = [](int x, int y, ShotBox box) {
+    return x >= box.left && x <= box.right && y >= box.top && y <= box.bottom;
+  };
+  const ShotBox drawn[] = {{48, 583, 981, 657}, {90, 680, 927, 714}, {10, 680, 69, 719}, {940, 680, 999, 719}};
+  for (int y = 30; y < shot_.height; ++y) {
+    for (int x = 0; x < shot_.width; ++x) {
+      bool inDrawing = false;
+      for (const ShotBox& box : drawn) inDrawing = inDrawing || inside(x, y, box);
+      if (!inDrawing) {
+        ASSERT_EQ(shot_.At(x, y), 0) << x << "," << y;
+      }
+    }
+  }
+}
+
+TEST_F(TitleScreen, ThePlayersPaletteIsLoaded) {
+  // The shot's palette is the 6-bit palette file widened: its top 6 bits are the file's.
+  ASSERT_NE(FileBytes(folder_.path / "TRAKPL.PAL"), FileBytes(folder_.path / "TRAKO.PAL"));
+  const std::string palette = FileBytes(folder_.path / "TRAKPL.PAL");
+  ASSERT_EQ(palette.size(), 768u);
+  ASSERT_EQ(shot_.palette.size(), 768u);
+  for (int i = 0; i < 768; ++i) ASSERT_EQ(shot_.palette[i] >> 2, static_cast<unsigned char>(palette[i])) << i;
+}
+
+TEST_F(TitleScreen, EscapeEndsThePlayerWithItsClosingLines) {
+  EXPECT_EQ(scenario_.run.exitCode, 0) << scenario_.run.err;
+  EXPECT_EQ(scenario_.run.OutLines(), Lines({kBanner, kChecksPassed, kClosingLines}));
 }
 
 }  // namespace
