@@ -43,30 +43,20 @@ void SetUpTrip() {
   for (int n = 1; n <= 50; ++n) trip.notes[n] = Note{static_cast<int16_t>(200 + n * 10), 400, 253, std::string_view("Obed pri\rjazere"), n * 12};
 }
 
-void BM_FullStepPanelOn(benchmark::State& state) {
+// A full step refreshes the status line and the magnifier; the quiet step of
+// jumps and the Shift keys does neither.
+void BM_Step(benchmark::State& state, bool full) {
   SetUpTrip();
   player.currentElement = 1;
   for (auto _ : state) {
     player.currentElement = player.currentElement % 600 + 1;
-    DrawStep(true);
+    DrawStep(full);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_FullStepPanelOn)->MeasureProcessCPUTime();
-
-// The quiet step of jumps and the Shift keys: no status line, no magnifier.
-void BM_QuietStep(benchmark::State& state) {
-  SetUpTrip();
-  player.currentElement = 1;
-  for (auto _ : state) {
-    player.currentElement = player.currentElement % 600 + 1;
-    DrawStep(false);
-    benchmark::ClobberMemory();
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_QuietStep)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Step, full_panel_on, true)->MeasureProcessCPUTime();
+BENCHMARK_CAPTURE(BM_Step, quiet, false)->MeasureProcessCPUTime();
 
 }  // namespace
 
