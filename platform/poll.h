@@ -28,3 +28,7 @@ void PollInput();
 // changed the screen: the screen is shown (when it changed) and the rest of
 // the frame is waited out. Input is not taken here; the next poll takes it.
 void WaitFrame();
+
+// The frames shown so far: one for every poll, frame wait or Delay that found
+// the screen changed. An idle program shows none.
+uint64_t FramesShown();

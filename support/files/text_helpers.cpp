@@ -19,3 +19,13 @@ std::string TwoDigits(uint16_t number) {
   std::string digits = std::to_string(number);
   return number < 10 ? "0" + digits : digits;
 }
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(std::string text, std::size_t width) {
+  if (text.size() < width) text.insert(0, width - text.size(), ' ');
+  return text;
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/editor_scenario.h"
 #include "tests/harness/folder_watch.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
@@ -89,9 +90,9 @@ CursorPlace CursorOnScreen(const ScreenShot& shot) {
 }
 
 TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
-  std::vector<ScreenShot> shots = RunEditorWithShots("wait 100\nshot start.png", {"start.png"});
-  ASSERT_EQ(shots.size(), 1u);
-  const ScreenShot& shot = shots[0];
+  EditorFolder folder;  // over the test picture, so the cursor point's own colour is known
+  EditorRun run = RunEditing(folder, "wait 100\nshot start.png");
+  const ScreenShot& shot = run.Shot("start.png");
   CursorPlace place = CursorOnScreen(shot);
   EXPECT_EQ(place.x, 511);
   EXPECT_EQ(place.y, 383);
@@ -103,7 +104,7 @@ TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
   EXPECT_EQ(shot.At(511 - 13, 383), 0) << "the cross starts on the ring";
   EXPECT_EQ(shot.At(511 + 14, 383), 0);
   EXPECT_EQ(shot.At(511 + 12, 383), 0);
-  EXPECT_EQ(shot.At(511, 383), 0);
+  EXPECT_EQ(shot.At(511, 383), BandColour(511, 383)) << "the cursor point itself shows the picture";
   // The welcome message on the message bar.
   const std::string welcome = "--- Vytaj pri praci s Editorom Trakov.  (haha)";
   EXPECT_TRUE(TextShownAt(shot, 5, 20, welcome, 250)) << DescribeTextAt(shot, 5, 20, welcome, 250);
@@ -187,7 +188,7 @@ TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
   FolderWatch watch;
   std::string why;
   ASSERT_TRUE(watch.Start(screenFolder, &why)) << why;
-  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", "wait 50\nkey ctrl+F10\n",
+  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", MouseReadyWait() + kEditorNewTrip + "wait 50\nkey ctrl+F10\n",
                                {{"XDG_RUNTIME_DIR", runtime.string()}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");

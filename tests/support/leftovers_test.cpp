@@ -308,8 +308,9 @@ TEST(EditorLeftovers, TheEditorRemovesAKilledRunsFilesWhenItStarts) {
   Leftovers saves = MakeLeftovers(folder.path.string(), ".trak-save-", dead, live.pid);
   const std::set<std::string> programFolder = NamesIn(folder.path.string());
 
-  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", "key ctrl+F10\n", {{"XDG_RUNTIME_DIR", runtime.string()}});
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+  // Esc on the start screen ends the editor at once, through the same exit.
+  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", "key Esc\n", {{"XDG_RUNTIME_DIR", runtime.string()}});
+  EXPECT_EQ(run.exitCode, 255) << run.out << run.err;
   // The editor's own screen file is gone as well.
   EXPECT_EQ(NamesIn(screenFolder.string()), With(screens.kept, {"TARGET.TXT"}));
   EXPECT_EQ(ModeOf(screenFolder.string()), S_IFDIR | 0700);

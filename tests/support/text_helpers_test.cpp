@@ -101,4 +101,20 @@ TEST(TwoDigits, PadsOnlyBelowTen) {
   for (const Case& c : cases) EXPECT_EQ(TwoDigits(c.n), c.text) << c.n;
 }
 
+TEST(Padding, FillsWithBlanksToTheWidthAndKeepsLongerTexts) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::string right, left;
+  } cases[] = {
+      {"22", 3, "22 ", " 22"},     {"735", 3, "735", "735"},   {"1000", 3, "1000", "1000"},
+      {"", 2, "  ", "  "},         {"mapa.exe", 12, "mapa.exe    ", "    mapa.exe"},
+      {"x", 0, "x", "x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PadRight(c.text, c.width), c.right) << c.text;
+    EXPECT_EQ(PadLeft(c.text, c.width), c.left) << c.text;
+  }
+}
+
 }  // namespace
