@@ -78,7 +78,10 @@ TEST(PlayerCycle, EveryStopKeyReturnsToTheTitleScreen) {
 }
 
 TEST(PlayerCycle, CtrlF10AndClosingTheWindowLeaveAtOnce) {
-  for (const std::string& leave : {std::string("key ctrl+F10"), std::string("close")}) {
+  // Also from the help page: the key that closes it is the first of the two
+  // codes, the second one is not lost.
+  for (const std::string& leave : {std::string("key ctrl+F10"), std::string("close"), std::string("key F1\nwait 50\nclose"),
+                                   std::string("key Space\nwait 50\nkeys 0 ctrl+F10")}) {
     SCOPED_TRACE(leave);
     PlayerFolder folder(RowTrip(20));
     ProgramRun run = RunHeadless(folder.folder, "TRAKPL.EXE", "key Enter\nwait 200\n" + leave + "\n");
