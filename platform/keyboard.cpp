@@ -41,8 +41,8 @@ Keystroke TakeKeystroke() {
   return keystroke;
 }
 
-// Decodes one UTF-8 sequence at text[at]; a malformed one gives U+FFFD and
-// skips one byte, so nothing typed can stop the decoding.
+}  // namespace
+
 char32_t NextCodePoint(const std::string& text, std::size_t& at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(at);
@@ -62,8 +62,6 @@ char32_t NextCodePoint(const std::string& text, std::size_t& at) {
   at += length;
   return codePoint;
 }
-
-}  // namespace
 
 bool KeyPressed() {
   PollInput();
