@@ -19,18 +19,6 @@ ScreenSpot IntoDrawingArea(const ScreenSpot& spot) {
   return {hold(spot.x, kDrawLeft, kDrawRight), hold(spot.y, kDrawTop, kDrawBottom)};
 }
 
-double Distance(const ScreenSpot& a, const ScreenSpot& b) { return std::hypot(a.x - b.x, a.y - b.y); }
-
-// Consecutive spots closer than one pixel merged into the first of them; the
-// ride's last spot stays its end.
-std::vector<ScreenSpot> MergeNearSpots(const std::vector<ScreenSpot>& spots) {
-  std::vector<ScreenSpot> kept;
-  for (const ScreenSpot& spot : spots)
-    if (kept.empty() || Distance(spot, kept.back()) >= 1.0) kept.push_back(spot);
-  if (kept.size() > 1 && Distance(spots.back(), kept.back()) > 0) kept.back() = spots.back();
-  return kept;
-}
-
 // For each point, the largest tolerance at which Douglas-Peucker still keeps
 // it: the splits form one tree whatever the tolerance, and a split happens
 // while the span's farthest point lies beyond the tolerance, so a point is
@@ -109,15 +97,19 @@ int NearestSegment(const RouteShape& shape, const ScreenPixel& pixel) {
 
 RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments) {
   RouteShape shape;
-  std::vector<ScreenSpot> inside;
-  inside.reserve(spots.size());
+  // Each spot as the pixel of the drawing area it lies in (or nearest to),
+  // consecutive spots in one pixel merged into one point.
+  std::vector<ScreenSpot> pixels;
+  ScreenPixel last{-1, -1};
   for (const ScreenSpot& spot : spots) {
     if (!InsideDrawingArea(spot)) ++shape.pointsOutside;
-    inside.push_back(IntoDrawingArea(spot));
+    const ScreenPixel pixel = DrawingAreaPixel(spot);
+    if (!pixels.empty() && pixel == last) continue;
+    pixels.push_back({static_cast<double>(pixel.x), static_cast<double>(pixel.y)});
+    last = pixel;
   }
-  const std::vector<ScreenSpot> merged = MergeNearSpots(inside);
-  if (merged.empty()) return shape;
-  const std::vector<double> keeping = KeepingTolerances(merged);
+  if (pixels.empty()) return shape;
+  const std::vector<double> keeping = KeepingTolerances(pixels);
 
   // The tolerance grows step by step until the kept points fit.
   shape.tolerance = kFirstTolerance;
@@ -126,9 +118,9 @@ RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments) {
     if (kept - 1 <= mostSegments) break;
     shape.tolerance *= kToleranceStep;
   }
-  for (std::size_t k = 0; k < merged.size(); ++k) {
+  for (std::size_t k = 0; k < pixels.size(); ++k) {
     if (!(keeping[k] > shape.tolerance)) continue;
-    const ScreenPixel pixel = DrawingAreaPixel(merged[k]);
+    const ScreenPixel pixel{static_cast<int>(pixels[k].x), static_cast<int>(pixels[k].y)};
     if (shape.points.empty() || !(pixel == shape.points.back())) shape.points.push_back(pixel);
   }
   if (shape.points.size() == 1) shape.points.push_back(shape.points.front());

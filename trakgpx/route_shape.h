@@ -1,6 +1,7 @@
-// A ride's projected points made into a route the trip can hold: kept inside
-// the drawing area, with points closer than a pixel merged, and simplified
-// (Douglas-Peucker) until it fits the track's drawable segments.
+// A ride's projected points made into a route the trip can hold: each point
+// as the pixel of the drawing area it lies in (consecutive points in one
+// pixel merged), simplified (Douglas-Peucker) until the route fits the
+// track's drawable segments.
 #pragma once
 
 #include <vector>
@@ -17,18 +18,20 @@ constexpr int kDrawBottom = 735;
 // Every element but the all-zero origin element.
 constexpr int kMostRouteSegments = kMaxSegments - 1;
 
-// The first tolerance, and the factor it grows by while the route is too long.
-constexpr double kFirstTolerance = 0.5;  // pixels
+// The first tolerance, and the factor it grows by while the route is too
+// long. One pixel: the pixels of a straight ride stray up to about that far
+// from the line between its end pixels.
+constexpr double kFirstTolerance = 1.0;  // pixels
 constexpr double kToleranceStep = 1.25;
 
 struct RouteShape {
   std::vector<ScreenPixel> points;  // the route's corners in order: points.size() - 1 segments
-  double tolerance = 0;             // how far (pixels) a ride point may lie from the route
+  double tolerance = 0;             // how far (pixels) the ride's pixels may lie from the route
   int pointsOutside = 0;            // ride points outside the drawing area, moved to its edge
 };
 
 // The route through the spots, in order. Spots outside the drawing area are
-// moved to its nearest edge first. A ride that never moves a pixel still
+// moved to its nearest edge. A ride that never moves a pixel still
 // gets one segment (from its point to itself). Bounded work: the
 // simplification stays within a few n log n steps whatever the ride's shape.
 RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments = kMostRouteSegments);
