@@ -6,8 +6,12 @@
 #include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
+#include "editor/help.h"
 #include "editor/load_command.h"
+#include "editor/new_command.h"
+#include "editor/preview.h"
 #include "editor/redraw.h"
+#include "editor/save_trip.h"
 #include "editor/status_line.h"
 #include "editor/track.h"
 #include "platform/clock.h"
@@ -56,24 +60,29 @@ struct KeyAction {
   void (*action)();
 };
 
-// Plain keys, upper-cased. Ctrl-Q, D, H, K, N, P, S, T, W and Z get their
-// commands with saving, details, notes, help and preview; until then they
-// run only the tail.
+// Plain keys, upper-cased. Ctrl-Q, D, K, P, S, T and W get their commands
+// with the save dialog, details and notes; until then they run only the tail.
 const KeyAction kPlainKeys[] = {
     {kKeyEnter, PickColour},
     {kKeyTab, TogglePalette},
     {kKeySpace, ToggleDrawingByKey},
     {kKeyPlus, RaiseMouseRatio},
     {kKeyMinus, LowerMouseRatio},
+    {'H', ShowHelp},
     {'L', LoadCommand},
+    {'N', NewCommand},
     {'R', RedrawScreen},
     {'U', ToggleMagnifier},
+    {'Z', Preview},
 };
 
-// Extended keys, by scan code. F1, F2, F4, F6 and Alt-X likewise wait for
-// their commands. Alt-1 .. Alt-0 are handled after the table.
+// Extended keys, by scan code. F2 and Alt-X likewise wait for their
+// commands. Alt-1 .. Alt-0 are handled after the table.
 const KeyAction kExtendedKeys[] = {
+    {kScanF1, ShowHelp},
     {kScanF3, LoadCommand},
+    {kScanF4, NewCommand},
+    {kScanF6, QuickSave},
     {kScanF10, QuitCommand},
     {kScanCtrlF10, QuitAtOnce},
     {kScanDel, [] { RecallColour(1); }},

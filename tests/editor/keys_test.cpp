@@ -16,21 +16,21 @@ std::string Cursor(const ScreenShot& shot) { return StatusField(shot, 10, 5) + "
 
 TEST(Keys, ArrowsAndTheLettersAndCtrlKeysThatShareTheirCodesMoveTheCursor20Pixels) {
   struct Step {
-    const char* key;
+    const char* keys;    // typed together; "h Esc" opens the help page and closes it
     const char* cursor;  // after the key, from where the step before left it
   };
   const Step steps[] = {
       {"Up", "X:511 Y:363"},     {"Down", "X:511 Y:383"},   {"Left", "X:491 Y:383"},  {"Right", "X:511 Y:383"},
-      {"h", "X:511 Y:363"},      {"P", "X:511 Y:383"},      {"k", "X:491 Y:383"},     {"M", "X:511 Y:383"},
+      {"h Esc", "X:511 Y:363"},  {"P", "X:511 Y:383"},      {"k", "X:491 Y:383"},     {"M", "X:511 Y:383"},
       {"ctrl+b", "X:511 Y:403"}, {"ctrl+d", "X:491 Y:403"}, {"ctrl+f", "X:511 Y:403"}, {"a", "X:511 Y:403"},
   };
   std::string body;
   for (std::size_t i = 0; i < std::size(steps); ++i)
-    body += std::string("key ") + steps[i].key + "\nwait 100\nshot step" + std::to_string(i) + ".png\n";
+    body += std::string("keys ") + steps[i].keys + "\nwait 300\nshot step" + std::to_string(i) + ".png\n";
   EditorFolder folder;
   EditorRun run = RunEditing(folder, body);
   for (std::size_t i = 0; i < std::size(steps); ++i)
-    EXPECT_EQ(Cursor(run.Shot("step" + std::to_string(i) + ".png")), steps[i].cursor) << steps[i].key;
+    EXPECT_EQ(Cursor(run.Shot("step" + std::to_string(i) + ".png")), steps[i].cursor) << steps[i].keys;
 }
 
 TEST(Keys, PlusAndMinusChangeTheMouseRatioByATenth) {
