@@ -8,6 +8,7 @@
 #include "player/player_screens.h"
 #include "player/player_state.h"
 #include "player/title_cycle.h"
+#include "support/files/text_helpers.h"
 #include "support/input/keys.h"
 #include "support/shared/quit_question.h"
 
@@ -69,8 +70,6 @@ void ActOn(const KeyAction (&table)[N], uint8_t code) {
     }
 }
 
-uint8_t UpperCaseCode(uint8_t code) { return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code; }
-
 // "0" jumps to the last element, the grave accent to element 3 and a digit d
 // to d x (segmentCount div 10) + 2, in unsigned 16-bit arithmetic as always.
 void JumpForCharacter(uint8_t code) {
@@ -87,7 +86,7 @@ void JumpForCharacter(uint8_t code) {
 }  // namespace
 
 void PlayerKeyDispatcher() {
-  const uint8_t key = UpperCaseCode(ReadKey());
+  const uint8_t key = UpperCaseKey(ReadKey());
   player.lastKey = key;
   if (key == kKeyExtended) {
     player.lastKey = ReadKey();

@@ -8,6 +8,7 @@
 #include "platform/display.h"
 #include "platform/screen.h"
 #include "support/files/file_helpers.h"
+#include "support/files/text_helpers.h"
 
 extern char** environ;
 
@@ -15,10 +16,7 @@ namespace {
 
 bool SameNameIgnoringCase(const char* a, const char* b, std::size_t length) {
   for (std::size_t i = 0; i < length; ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
+    if (UpperCaseKey(static_cast<uint8_t>(a[i])) != UpperCaseKey(static_cast<uint8_t>(b[i]))) return false;
   }
   return true;
 }

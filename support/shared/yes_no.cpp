@@ -4,6 +4,7 @@
 
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "support/files/text_helpers.h"
 
 namespace {
 
@@ -20,11 +21,9 @@ constexpr AnswerKey kAnswerKeys[] = {
     {kKeyEscape, Answer::No}, {'N', Answer::No},
 };
 
-uint8_t UpperCaseCode(uint8_t code) { return code >= 'a' && code <= 'z' ? static_cast<uint8_t>(code - 'a' + 'A') : code; }
-
 Answer AnswerOf(uint8_t code) {
   for (const AnswerKey& key : kAnswerKeys)
-    if (key.code == UpperCaseCode(code)) return key.answer;
+    if (key.code == UpperCaseKey(code)) return key.answer;
   return Answer::None;
 }
 

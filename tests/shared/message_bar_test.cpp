@@ -22,7 +22,9 @@ TEST_F(MessageBar, ShowsTheTextAfterThreeDashesAndClearsTheLongerOneBefore) {
   EXPECT_TRUE(TextShownAt(shot, 5, 20, shown, 250)) << DescribeTextAt(shot, 5, 20, shown, 250);
   for (int y = 18; y <= 28; ++y)
     for (int x = 0; x < kScreenWidth; ++x)
-      if (x < 5 || x >= 5 + 8 * 13 || y < 20 || y > 27) ASSERT_EQ(shot.At(x, y), 0) << x << "," << y;
+      if (x < 5 || x >= 5 + 8 * 13 || y < 20 || y > 27) {
+        ASSERT_EQ(shot.At(x, y), 0) << x << "," << y;
+      }
   for (int x = 0; x < kScreenWidth; ++x) {
     EXPECT_EQ(shot.At(x, 17), kBackdrop) << x;
     EXPECT_EQ(shot.At(x, 29), kBackdrop) << x;
