@@ -10,7 +10,9 @@
 #include "editor/load_command.h"
 #include "editor/new_command.h"
 #include "editor/preview.h"
+#include "editor/quit.h"
 #include "editor/redraw.h"
+#include "editor/save_dialog.h"
 #include "editor/save_trip.h"
 #include "editor/status_line.h"
 #include "editor/track.h"
@@ -24,11 +26,7 @@
 
 namespace {
 
-// Until the quit question comes, F10 ends the loop as Ctrl-F10 does.
-void QuitCommand() { editor.quitRequested = true; }
-
-// Ends the main loop after this pass with no question and no save.
-void QuitAtOnce() { editor.quitRequested = true; }
+void SaveCommand() { SaveDialog(); }
 
 void TogglePalette() {
   editor.paletteOn = !editor.paletteOn;
@@ -60,11 +58,12 @@ struct KeyAction {
   void (*action)();
 };
 
-// Plain keys, upper-cased. Ctrl-Q, D, K, P, S, T and W get their commands
-// with the save dialog, details and notes; until then they run only the tail.
+// Plain keys, upper-cased. D, K, P, T and W get their commands with the
+// details and notes; until then they run only the tail.
 const KeyAction kPlainKeys[] = {
     {kKeyEnter, PickColour},
     {kKeyTab, TogglePalette},
+    {kKeyCtrlQ, QuitCommand},
     {kKeySpace, ToggleDrawingByKey},
     {kKeyPlus, RaiseMouseRatio},
     {kKeyMinus, LowerMouseRatio},
@@ -72,18 +71,20 @@ const KeyAction kPlainKeys[] = {
     {'L', LoadCommand},
     {'N', NewCommand},
     {'R', RedrawScreen},
+    {'S', SaveCommand},
     {'U', ToggleMagnifier},
     {'Z', Preview},
 };
 
-// Extended keys, by scan code. F2 and Alt-X likewise wait for their
-// commands. Alt-1 .. Alt-0 are handled after the table.
+// Extended keys, by scan code. Alt-1 .. Alt-0 are handled after the table.
 const KeyAction kExtendedKeys[] = {
     {kScanF1, ShowHelp},
+    {kScanF2, SaveCommand},
     {kScanF3, LoadCommand},
     {kScanF4, NewCommand},
     {kScanF6, QuickSave},
     {kScanF10, QuitCommand},
+    {kScanAltX, QuitCommand},
     {kScanCtrlF10, QuitAtOnce},
     {kScanDel, [] { RecallColour(1); }},
     {kScanEnd, [] { RecallColour(2); }},

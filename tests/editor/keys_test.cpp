@@ -196,7 +196,8 @@ TEST(Keys, KeysTypedWhileACommandRunsAreDiscarded) {
 }
 
 TEST(Keys, F10CtrlF10AndClosingTheWindowEndTheEditor) {
-  for (const char* end : {"key F10\n", "key ctrl+F10\n", "close\n"}) {
+  // F10 and the close button ask first (nothing is unsaved); Ctrl-F10 does not.
+  for (const char* end : {"key F10\nkey y\n", "key ctrl+F10\n", "close\nkey y\n"}) {
     SCOPED_TRACE(end);
     EditorFolder folder;
     EditorRun run = RunEditor(folder, NewTripOnTestPicture() + end);

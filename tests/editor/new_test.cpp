@@ -53,12 +53,12 @@ TEST(New, NoKeepsTheTrackAndOtherKeysAreIgnoredMeanwhile) {
   }
 }
 
-TEST(New, YesEmptiesTheTripOnTheSamePictureAndName) {
+TEST(New, YesEmptiesTheTripOnTheSamePictureAndNameAndKeepsItUnsaved) {
   for (const char* answer : {"Enter", "a", "Y", "F7"}) {
     SCOPED_TRACE(answer);
     EditorFolder folder;
     EditorRun run = RunEditing(folder, DrawTwoSegments() + "key n\nwait 100\nkey " + answer + "\nwait 300\n"
-                                           "shot new.png");
+                                           "shot new.png\nkey F10\nwait 100\nshot quit.png\nkey Esc\nwait 300");
     const ScreenShot& shot = run.Shot("new.png");
     const std::string done = "No, dorbe, zacinas znovu na cistom stole";
     EXPECT_EQ(MessageShown(shot, done), done);
@@ -68,6 +68,9 @@ TEST(New, YesEmptiesTheTripOnTheSamePictureAndName) {
     EXPECT_FALSE(SegmentsShown(shot));
     EXPECT_EQ(shot.At(531, 383), BandColour(531, 383)) << "the same picture, painted again";
     EXPECT_EQ(ReadTextAt(shot, 10, 30, 28, 55), "[K] pocet Kilometrov (Km): 0");
+    // Still unsaved, so the quit request offers the save dialog.
+    const std::string prompt = "Ulozit hodnoty do suboru (ESC - zrusit): ";
+    EXPECT_EQ(MessageShown(run.Shot("quit.png"), prompt), prompt);
   }
 }
 
