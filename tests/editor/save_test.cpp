@@ -85,7 +85,9 @@ TEST(QuickSave, AFileThatCannotBeWrittenLeavesSavedUnsetAndSaysSo) {
     const std::string message = "Subor NONAME.TRP sa nepodarilo ulozit!";
     EXPECT_EQ(MessageShown(shot, message + "    "), message + "    ") << "and no size after it";
     EXPECT_EQ(StatusField(shot, 380, 7), "Saved:0");
-    if (fs::is_regular_file(file)) EXPECT_EQ(FileBytes(file), "old content");
+    if (fs::is_regular_file(file)) {
+      EXPECT_EQ(FileBytes(file), "old content");
+    }
     const std::vector<std::string> lines = run.OutLines();
     ASSERT_GE(lines.size(), 8u);
     EXPECT_EQ(lines[lines.size() - 7], "subor bol nakoniec ulozeny: NIE!");
