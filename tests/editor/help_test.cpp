@@ -2,30 +2,16 @@
 // stamp from the program file's own time, and the key that closes it.
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-void SetLocalModificationTime(const fs::path& file, int year, int month, int day, int hour, int minute, int second) {
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  const auto since = std::chrono::sys_seconds(std::chrono::seconds(std::mktime(&local)));
-  fs::last_write_time(file, std::chrono::file_clock::from_sys(since));
-}
 
 struct Placed {
   int x;
@@ -147,11 +133,7 @@ TEST(Help, MissingProgramFileEndsTheEditor) {
   // A picture program that also removes TRAKO.EXE once the editor has
   // started from it.
   const fs::path picture = folder.path / "TEST.EXE";
-  std::string program;
-  {
-    std::ifstream in(picture, std::ios::binary);
-    program.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  }
+  std::string program = FileBytes(picture);
   const std::string removal = "rm -f TRAKO.EXE\n";
   const std::size_t secondLine = program.find('\n') + 1;
   program.insert(secondLine, removal);

@@ -10,15 +10,11 @@
 #include <string>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/file_bytes.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The background name as the file stores it: a length byte at 351, then
 // the name.
