@@ -7,9 +7,11 @@
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/load_command.h"
+#include "editor/notes.h"
 #include "editor/redraw.h"
 #include "editor/status_line.h"
 #include "editor/track.h"
+#include "editor/trip_details_entry.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
@@ -68,6 +70,11 @@ const KeyAction kPlainKeys[] = {
     {'L', LoadCommand},
     {'R', RedrawScreen},
     {'U', ToggleMagnifier},
+    {'K', EnterDistance},
+    {'P', EnterDescription},
+    {'T', EnterTripText},
+    {'D', EnterTripDate},
+    {'W', PlaceNote},
 };
 
 // Extended keys, by scan code. F1, F2, F4, F6 and Alt-X likewise wait for

@@ -19,9 +19,11 @@ TEST(Keys, ArrowsAndTheLettersAndCtrlKeysThatShareTheirCodesMoveTheCursor20Pixel
     const char* key;
     const char* cursor;  // after the key, from where the step before left it
   };
+  // P and K open their text fields first; Esc closes them, and the cursor
+  // moves after the command.
   const Step steps[] = {
       {"Up", "X:511 Y:363"},     {"Down", "X:511 Y:383"},   {"Left", "X:491 Y:383"},  {"Right", "X:511 Y:383"},
-      {"h", "X:511 Y:363"},      {"P", "X:511 Y:383"},      {"k", "X:491 Y:383"},     {"M", "X:511 Y:383"},
+      {"h", "X:511 Y:363"},      {"P\nkey Esc", "X:511 Y:383"}, {"k\nkey Esc", "X:491 Y:383"}, {"M", "X:511 Y:383"},
       {"ctrl+b", "X:511 Y:403"}, {"ctrl+d", "X:491 Y:403"}, {"ctrl+f", "X:511 Y:403"}, {"a", "X:511 Y:403"},
   };
   std::string body;
