@@ -9,6 +9,7 @@
 #include "editor/help.h"
 #include "editor/load_command.h"
 #include "editor/new_command.h"
+#include "editor/notes.h"
 #include "editor/preview.h"
 #include "editor/quit.h"
 #include "editor/redraw.h"
@@ -16,6 +17,7 @@
 #include "editor/save_trip.h"
 #include "editor/status_line.h"
 #include "editor/track.h"
+#include "editor/trip_details_entry.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
@@ -58,8 +60,7 @@ struct KeyAction {
   void (*action)();
 };
 
-// Plain keys, upper-cased. D, K, P, T and W get their commands with the
-// details and notes; until then they run only the tail.
+// Plain keys, upper-cased.
 const KeyAction kPlainKeys[] = {
     {kKeyEnter, PickColour},
     {kKeyTab, TogglePalette},
@@ -67,12 +68,17 @@ const KeyAction kPlainKeys[] = {
     {kKeySpace, ToggleDrawingByKey},
     {kKeyPlus, RaiseMouseRatio},
     {kKeyMinus, LowerMouseRatio},
+    {'D', EnterTripDate},
     {'H', ShowHelp},
+    {'K', EnterDistance},
     {'L', LoadCommand},
     {'N', NewCommand},
+    {'P', EnterDescription},
     {'R', RedrawScreen},
     {'S', SaveCommand},
+    {'T', EnterTripText},
     {'U', ToggleMagnifier},
+    {'W', PlaceNote},
     {'Z', Preview},
 };
 

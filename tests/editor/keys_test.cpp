@@ -16,12 +16,14 @@ std::string Cursor(const ScreenShot& shot) { return StatusField(shot, 10, 5) + "
 
 TEST(Keys, ArrowsAndTheLettersAndCtrlKeysThatShareTheirCodesMoveTheCursor20Pixels) {
   struct Step {
-    const char* keys;    // typed together; "h Esc" opens the help page and closes it
+    const char* keys;    // the script's keys for the step
     const char* cursor;  // after the key, from where the step before left it
   };
+  // H opens the help page, P and K their text fields first; Esc closes them,
+  // and the cursor moves after the command.
   const Step steps[] = {
       {"Up", "X:511 Y:363"},     {"Down", "X:511 Y:383"},   {"Left", "X:491 Y:383"},  {"Right", "X:511 Y:383"},
-      {"h Esc", "X:511 Y:363"},  {"P", "X:511 Y:383"},      {"k", "X:491 Y:383"},     {"M", "X:511 Y:383"},
+      {"h\nkey Esc", "X:511 Y:363"}, {"P\nkey Esc", "X:511 Y:383"}, {"k\nkey Esc", "X:491 Y:383"}, {"M", "X:511 Y:383"},
       {"ctrl+b", "X:511 Y:403"}, {"ctrl+d", "X:491 Y:403"}, {"ctrl+f", "X:511 Y:403"}, {"a", "X:511 Y:403"},
   };
   std::string body;
