@@ -45,36 +45,41 @@ bool SameFile(const FileIdentity& a, const FileIdentity& b) {
          a.name == b.name;
 }
 
+// What each output is called in a refusal.
+constexpr const char* kOutputRoles[] = {"the program", "--raw", "--preview"};
+
 }  // namespace
 
-bool CheckOutputs(const std::string& picturePath, const std::string& palettePath,
-                  const std::vector<std::string>& outputs, std::string* whyNot) {
+bool CheckOutputs(const std::string& picturePath, const std::string& palettePath, const std::string& programPath,
+                  const std::string& rawPath, const std::string& previewPath, std::string* whyNot) {
   const FileIdentity picture = IdentityOf(picturePath);
   const FileIdentity palette = IdentityOf(palettePath);
-  std::vector<FileIdentity> earlier;
-  for (const std::string& output : outputs) {
+  const std::string outputs[] = {programPath, rawPath, previewPath};
+  FileIdentity identities[3];
+  for (int i = 0; i < 3; ++i) {
+    const std::string& output = outputs[i];
+    if (output.empty()) continue;
     const std::string refused = "cannot write " + output + ": ";
     struct stat status;
     if (stat(output.c_str(), &status) == 0 && !S_ISREG(status.st_mode)) {
       *whyNot = refused + (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
       return false;
     }
-    FileIdentity identity = IdentityOf(output);
-    if (SameFile(identity, picture)) {
+    identities[i] = IdentityOf(output);
+    if (SameFile(identities[i], picture)) {
       *whyNot = refused + "it is the same file as the picture " + picturePath;
       return false;
     }
-    if (SameFile(identity, palette)) {
+    if (SameFile(identities[i], palette)) {
       *whyNot = refused + "it is the same file as the palette " + palettePath;
       return false;
     }
-    for (size_t i = 0; i < earlier.size(); ++i) {
-      if (SameFile(identity, earlier[i])) {
-        *whyNot = refused + "it is the same file as " + outputs[i];
+    for (int j = 0; j < i; ++j) {
+      if (!outputs[j].empty() && SameFile(identities[i], identities[j])) {
+        *whyNot = refused + kOutputRoles[i] + " names the same file as " + kOutputRoles[j];
         return false;
       }
     }
-    earlier.push_back(identity);
   }
   return true;
 }

@@ -7,9 +7,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
-// outputs in the order they were given (the program, then --raw, --preview).
-// On refusal returns false with a one-line reason.
-bool CheckOutputs(const std::string& picturePath, const std::string& palettePath,
-                  const std::vector<std::string>& outputs, std::string* whyNot);
+// rawPath and previewPath are empty when not asked for. On refusal returns
+// false with a one-line reason.
+bool CheckOutputs(const std::string& picturePath, const std::string& palettePath, const std::string& programPath,
+                  const std::string& rawPath, const std::string& previewPath, std::string* whyNot);

@@ -151,12 +151,23 @@ void DiscardFiles(std::vector<PendingFile>* pending) {
   pending->clear();
 }
 
-void RemoveTemporariesOnSignals() {
+namespace {
+
+// A signal that was ignored when the run began (nohup, a background job)
+// stays ignored.
+void CatchUnlessIgnored(int signalNumber) {
+  struct sigaction now {};
+  if (sigaction(signalNumber, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
   struct sigaction action {};
   action.sa_handler = RemoveTemporariesAndDie;
   sigemptyset(&action.sa_mask);
-  for (int signalNumber : kEndingSignals) sigaction(signalNumber, &action, nullptr);
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber)
-    sigaction(signalNumber, &action, nullptr);
+  sigaction(signalNumber, &action, nullptr);
+}
+
+}  // namespace
+
+void RemoveTemporariesOnSignals() {
+  for (int signalNumber : kEndingSignals) CatchUnlessIgnored(signalNumber);
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) CatchUnlessIgnored(signalNumber);
   signal(SIGXFSZ, SIG_IGN);
 }

@@ -153,7 +153,8 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   if (!request.rawPath.empty()) outputs.push_back(request.rawPath);
   if (!request.previewPath.empty()) outputs.push_back(request.previewPath);
   std::vector<PendingFile> pending(outputs.size());
-  bool ready = CheckOutputs(request.picturePath, palettePath, outputs, &whyNot);
+  bool ready = CheckOutputs(request.picturePath, palettePath, request.programPath, request.rawPath,
+                            request.previewPath, &whyNot);
   for (size_t i = 0; ready && i < outputs.size(); ++i) {
     const mode_t mode = i == 0 ? modes.program : modes.data;
     ready = OpenPendingFile(outputs[i], mode, &pending[i], &whyNot);
