@@ -1,29 +1,12 @@
 #include "editor/cursor.h"
 
-#include <string>
-
 #include "editor/editor_state.h"
 #include "platform/draw.h"
 #include "support/input/mouse.h"
 #include "support/shared/message_bar.h"
+#include "support/shared/ring_and_rulers.h"
 
 namespace {
-
-std::string RightAligned3(int value) {
-  std::string text = std::to_string(value);
-  while (text.size() < 3) text.insert(text.begin(), ' ');
-  return text;
-}
-
-void DrawRulers(int rx, int ry, int colour) {
-  SetColor(colour);
-  Line(0, ry, 10, ry);
-  std::string digits = RightAligned3(ry);
-  const int charY[3] = {ry + 5, ry + 14, ry + 23};
-  for (int i = 0; i < 3; ++i) OutTextXY(0, charY[i], std::string(1, digits[i]));
-  Line(rx, editor.maxY - 10, rx, editor.maxY);
-  OutTextXY(rx, editor.maxY - 10, " " + std::to_string(rx));
-}
 
 // The point where the corner pointer starts: on the line from the top-right
 // corner towards (px, py), 100 pixels from the corner along its longer axis.
@@ -45,18 +28,12 @@ void DrawCursor() {
   const int y = editor.cursorY;
   const int ringColour = editor.drawingOn ? 224 : 250;
 
-  SetLineStyle(LineStyle::Dotted, kNormalWidth);
-  SetColor(ringColour);
-  Circle(x, y, 13);
-  SetColor(0);
-  Circle(x, y, 14);
-  Circle(x, y, 12);
+  // The dotted cross leaves its centre pixel, the cursor point, unpainted:
+  // the colour under the cursor is read there after the cursor is drawn.
+  DrawRing(x, y, ringColour);
   Line(x, y - 13, x, y + 12);
   Line(x - 13, y, x + 12, y);
-
-  SetLineStyle(LineStyle::Solid, 0);
-  DrawRulers(editor.prevX, editor.prevY, 0);
-  DrawRulers(x, y, ringColour);
+  DrawRulers(editor.prevX, editor.prevY, x, y, ringColour, editor.maxY);
 
   if (editor.paletteOn) {
     int32_t px = 0;

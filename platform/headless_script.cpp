@@ -15,12 +15,13 @@
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
+#include "platform/poll.h"
 #include "platform/program_exit.h"
 #include "platform/screen_png.h"
 
 namespace {
 
-enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Wait, Shot, Close };
+enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Wait, Shot, Frames, Close };
 
 struct CommandName {
   const char* word;
@@ -30,7 +31,7 @@ constexpr CommandName kCommands[] = {
     {"key", Command::Key},   {"keys", Command::Keys},       {"text", Command::Text},
     {"hold", Command::Hold}, {"release", Command::Release}, {"move", Command::Move},
     {"down", Command::Down}, {"up", Command::Up},            {"wait", Command::Wait},
-    {"shot", Command::Shot}, {"close", Command::Close},
+    {"shot", Command::Shot}, {"frames", Command::Frames}, {"close", Command::Close},
 };
 
 // Modifier bits of the script (not the BIOS bits).
@@ -261,6 +262,9 @@ void ParseLine(const std::string& line, ScriptLine* parsed, std::string* problem
       if (!wantArguments(1, "shot PATH.png")) return;
       parsed->text = arguments[0];
       return;
+    case Command::Frames:
+      wantArguments(0, "frames with nothing after it");
+      return;
     case Command::Close:
       wantArguments(0, "close with nothing after it");
       return;
@@ -335,6 +339,9 @@ bool RunLine(const ScriptLine& line, uint64_t now) {
     case Command::Shot:
       if (!SaveScreenPng(line.text))
         std::fprintf(stderr, "headless: cannot save the shot %s (script line %d)\n", line.text.c_str(), line.number);
+      return true;
+    case Command::Frames:
+      std::fprintf(stderr, "headless: %llu frames shown\n", static_cast<unsigned long long>(FramesShown()));
       return true;
     case Command::Close:
       if (!KeyBufferEmpty()) return false;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -142,7 +143,7 @@ std::string KeyCodesFor(KeyId key, bool shift, bool ctrl, bool alt) {
     if (row.key != key) continue;
     int code = alt ? row.alt : ctrl ? row.ctrl : shift ? row.shift : row.normal;
     if (code < 0) return {};
-    if (code & kExtended) return std::string{'\0', static_cast<char>(code & 0xFF)};
+    if (code & kExtended) return ExtendedKeyCodes(static_cast<uint8_t>(code & 0xFF));
     return std::string(1, static_cast<char>(code));
   }
   return {};

@@ -2,6 +2,7 @@
 // and ReadKey over them.
 #include <array>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/poll.h"
 
@@ -77,7 +78,7 @@ uint8_t ReadKey() {
   while (!KeyPressed()) {
   }
   Keystroke keystroke = TakeKeystroke();
-  if (keystroke.character == 0) {
+  if (keystroke.character == kKeyExtended) {
     scanCodeDue = true;
     dueScanCode = keystroke.scanCode;
   }
@@ -119,8 +120,8 @@ void SetModifiers(bool leftShift, bool rightShift, bool ctrl, bool alt) {
 void PushKeyCodes(const std::string& codes) {
   for (std::size_t i = 0; i < codes.size(); ++i) {
     auto code = static_cast<uint8_t>(codes[i]);
-    if (code == 0 && i + 1 < codes.size()) {
-      StoreKeystroke({0, static_cast<uint8_t>(codes[++i])});
+    if (code == kKeyExtended && i + 1 < codes.size()) {
+      StoreKeystroke({kKeyExtended, static_cast<uint8_t>(codes[++i])});
     } else {
       StoreKeystroke({code, 0});
     }

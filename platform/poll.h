@@ -23,3 +23,12 @@ constexpr uint64_t kFrameMicroseconds = 16667;
 constexpr uint64_t kIdleBatchMicroseconds = 4000;
 
 void PollInput();
+
+// One step of a program's own animation costs one frame, whether or not it
+// changed the screen: the screen is shown (when it changed) and the rest of
+// the frame is waited out. Input is not taken here; the next poll takes it.
+void WaitFrame();
+
+// The frames shown so far: one for every poll, frame wait or Delay that found
+// the screen changed. An idle program shows none.
+uint64_t FramesShown();

@@ -2,14 +2,40 @@
 // closes the graphics and writes the program's last lines.
 #include "platform/program_exit.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
 
 #include "platform/display.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"
 
+namespace {
+
+// Lines can carry bytes of files (a trip's background name in a fatal error,
+// file names in the exit report); a control character among them could work
+// the terminal. Those (below 32, and 127) are shown as '?'; code page 437's
+// letters and signs from 128 on pass unchanged.
+void WriteShownLine(const std::string& line) {
+  std::string shown = line;
+  for (char& c : shown) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
 void EndProgram(int code, std::vector<std::string> lines) { throw ProgramExit{code, std::move(lines)}; }
+
+void FatalError(const std::string& message) {
+  // EndProgram unwinds to main, which closes the window before it writes the
+  // lines, so the message stands on the text screen.
+  EndProgram(kFailureExitCode, {"", "FATAL ERROR: " + message + "  !!!", ""});
+}
 
 int FinishProgram(const ProgramExit& exit) {
   const char* shot = std::getenv(kShotVariable);
@@ -17,12 +43,28 @@ int FinishProgram(const ProgramExit& exit) {
     std::fprintf(stderr, "cannot save the screen to %s (%s)\n", shot, kShotVariable);
   CloseGraphics();
   // The text screen is back: the lines come after the window has gone.
-  for (const std::string& line : exit.lines) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
+  for (const std::string& line : exit.lines) WriteShownLine(line);
   std::fflush(stdout);
   return exit.code;
+}
+
+int ProgramMain(void (*body)()) {
+  // A fixed buffer: the failure may be that memory ran out.
+  char failure[512] = "an exception of an unknown kind";
+  try {
+    body();
+    return FinishProgram(ProgramExit{});
+  } catch (const ProgramExit& exit) {
+    return FinishProgram(exit);
+  } catch (const std::exception& error) {
+    std::snprintf(failure, sizeof failure, "%s", error.what());
+  } catch (...) {
+    // Not a standard exception: the line keeps the wording it starts with.
+  }
+  FinishProgram(ProgramExit{kFailureExitCode, {}});
+  std::fprintf(stderr, "%s: stopped by an unexpected error: %s\n", program_invocation_short_name, failure);
+  std::fflush(stderr);
+  return kFailureExitCode;
 }
 
 void CloseGraphics() {

@@ -6,6 +6,9 @@
 #include <string>
 #include <vector>
 
+// The programs' exit code for a fatal stop.
+constexpr int kFailureExitCode = 255;
+
 struct ProgramExit {
   int code = 0;
   std::vector<std::string> lines;  // written after the window is closed
@@ -13,10 +16,23 @@ struct ProgramExit {
 
 [[noreturn]] void EndProgram(int code, std::vector<std::string> lines = {});
 
+// The fatal stop of both programs: closes the window, writes an empty line,
+// "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the
+// program with exit code 255. Nothing is saved and nothing is asked.
+[[noreturn]] void FatalError(const std::string& message);
+
 // The end of main: closes the graphics (window and screen file), writes the
-// lines, and returns the code for main to return. TRAK_SHOT=path.png saves the
+// lines (control characters in them, below 32 and 127, shown as '?'), and
+// returns the code for main to return. TRAK_SHOT=path.png saves the
 // screen as it last stood before it is closed.
 int FinishProgram(const ProgramExit& exit);
+
+// The whole of a program's main: runs body and returns the exit code. A
+// ProgramExit ends as FinishProgram says; a body that returns ends with code
+// 0. Any other exception still closes the window and removes the screen
+// file, then one line on standard error names the failure ("TRAKO.EXE:
+// stopped by an unexpected error: ...") and the code is 255.
+int ProgramMain(void (*body)());
 
 // Closes the window and removes the screen file ("closing the graphics mode").
 void CloseGraphics();

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "platform/dos_directory.h"
-#include "platform/program_exit.h"
 
 bool FileExists(const std::string& name) {
   uint8_t attributes = 0;
@@ -16,12 +15,6 @@ bool FileExists(const std::string& name) {
 }
 
 std::string StripExtension(const std::string& name) { return name.substr(0, name.find('.')); }
-
-void FatalError(const std::string& message) {
-  // EndProgram unwinds to main, which closes the window before it writes the
-  // lines, so the message stands on the text screen.
-  EndProgram(255, {"", "FATAL ERROR: " + message + "  !!!", ""});
-}
 
 std::string SizeText(int32_t size) {
   const bool megabytes = size >= 1000000;

@@ -1,5 +1,5 @@
 // File helpers both programs use: does a file exist, a name without its
-// extension, the fatal stop, a file's size in bytes and as text.
+// extension, a file's size in bytes and as text.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +14,6 @@ bool FileExists(const std::string& name);
 // The characters before the first '.': "mapa.trp" -> "mapa", "a.b.c" -> "a",
 // ".TRP" -> "", a name without a dot stays whole.
 std::string StripExtension(const std::string& name);
-
-// The fatal stop of both programs: closes the window, writes an empty line,
-// "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the
-// program with exit code 255. Nothing is saved and nothing is asked.
-[[noreturn]] void FatalError(const std::string& message);
 
 // A file's size for the lists and messages: below 1,000,000 bytes in KB of
 // 1024 bytes, from there in MB of 1,000,000 bytes, with two decimals, e.g.

@@ -1,5 +1,6 @@
 #include "support/input/keys.h"
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 namespace {
@@ -14,20 +15,28 @@ struct KeyMapping {
 // the codes of F8 and F9. Letters that share these codes (H, P, K, M, G, O,
 // I, Q, R, S and A..D) map the same way on purpose: the callers rely on it.
 constexpr KeyMapping kKeyMap[] = {
-    {59, 101}, {60, 102}, {61, 103}, {62, 104}, {63, 105},  // F1..F5
-    {64, 106}, {65, 107}, {66, 108}, {67, 109}, {68, 110},  // F6..F10
-    {72, 8},                                                // Up
-    {80, 2},                                                // Down
-    {75, 4},                                                // Left
-    {77, 6},                                                // Right
-    {71, 7},                                                // Home
-    {73, 9},                                                // PgUp
-    {79, 1},                                                // End
-    {81, 3},                                                // PgDn
-    {82, 0},                                                // Ins
-    {83, 11},                                               // Del
-    {8, 108},                                               // Backspace
-    {9, 109},                                               // Tab
+    {kScanF1,        kMappedF1},
+    {kScanF2,        kMappedF2},
+    {kScanF3,        kMappedF3},
+    {kScanF4,        kMappedF4},
+    {kScanF5,        kMappedF5},
+    {kScanF6,        kMappedF6},
+    {kScanF7,        kMappedF7},
+    {kScanF8,        kMappedF8},
+    {kScanF9,        kMappedF9},
+    {kScanF10,       kMappedF10},
+    {kScanUp,        kMappedUp},
+    {kScanDown,      kMappedDown},
+    {kScanLeft,      kMappedLeft},
+    {kScanRight,     kMappedRight},
+    {kScanHome,      kMappedHome},
+    {kScanPgUp,      kMappedPgUp},
+    {kScanEnd,       kMappedEnd},
+    {kScanPgDn,      kMappedPgDn},
+    {kScanIns,       kMappedIns},
+    {kScanDel,       kMappedDel},
+    {kKeyBackspace,  kMappedBackspace},
+    {kKeyTab,        kMappedTab},
 };
 
 }  // namespace

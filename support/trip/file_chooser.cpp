@@ -1,10 +1,10 @@
 #include "support/trip/file_chooser.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/dos_directory.h"
 #include "platform/draw.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "support/files/file_helpers.h"
 #include "support/files/text_helpers.h"
@@ -23,18 +23,6 @@ namespace {
 constexpr int kX0 = 100;
 constexpr int kY0 = 200;
 constexpr std::size_t kMaxLineLength = 100;
-constexpr uint8_t kEnter = 13;
-constexpr uint8_t kEscape = 27;
-
-std::string PadRight(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
-std::string PadLeft(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
 
 std::string FileRowLine(const DirectoryEntry& entry, bool withDistance) {
   int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
@@ -80,22 +68,22 @@ void RemoveHighlight(TripList list, const FileRow& row, int y) {
   OutTextXY(kX0, y, row.line);
 }
 
+}  // namespace
+
 // Moves the selection by the key's mapped code. The letters H, P, K, M, G and
 // O share their codes with the arrows, Home and End, and move it the same way
 // on purpose; an extended key's leading 0 moves nothing.
 int MoveSelection(int selected, int count, uint8_t code) {
   switch (MapKey(code)) {
-    case 8: return selected > 1 ? selected - 1 : selected;      // Up
-    case 2: return selected < count ? selected + 1 : selected;  // Down
-    case 7:                                                     // Home
-    case 4: return 1;                                           // Left
-    case 1:                                                     // End
-    case 6: return count;                                       // Right
+    case kMappedUp: return selected > 1 ? selected - 1 : selected;
+    case kMappedDown: return selected < count ? selected + 1 : selected;
+    case kMappedHome:
+    case kMappedLeft: return 1;
+    case kMappedEnd:
+    case kMappedRight: return count;
     default: return selected;
   }
 }
-
-}  // namespace
 
 std::vector<FileRow> ListTripFiles(bool withDistance) {
   std::vector<FileRow> rows;
@@ -126,15 +114,15 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   Highlight(list, rows[0], RowY(selected));
   uint8_t code = 0;
   do {
-    code = static_cast<uint8_t>(std::toupper(ReadKey()));
+    code = UpperCaseKey(ReadKey());
     RemoveHighlight(list, rows[selected - 1], RowY(selected));
     selected = MoveSelection(selected, count, code);
     Highlight(list, rows[selected - 1], RowY(selected));
     ShowMessage("Vyberas si " + PadRight(rows[selected - 1].fileName, 12) +
                 "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba");
-  } while (code != kEnter && code != kEscape);
+  } while (code != kKeyEnter && code != kKeyEscape);
 
-  if (code == kEnter) {
+  if (code == kKeyEnter) {
     trip.fileName = rows[selected - 1].fileName;
     return true;
   }

@@ -7,8 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/editor_scenario.h"
+#include "tests/harness/folder_watch.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
+#include "tests/harness/scenario.h"
+#include "tests/harness/screen_text.h"
 
 namespace fs = std::filesystem;
 
@@ -85,41 +89,10 @@ CursorPlace CursorOnScreen(const ScreenShot& shot) {
   return place;
 }
 
-// Runs the editor with the script, a shot saved at each "shot NAME" line
-// (NAME without folder), then Ctrl-F10; returns the shots in order.
-std::vector<ScreenShot> RunEditorWithShots(const std::string& body, const std::vector<std::string>& shotNames,
-                                           ProgramRun* runOut = nullptr) {
-  TestFolder folder;
-  // Mouse motion before the editor has set up its mouse is lost, as it was
-  // with the driver: the script starts once the main loop runs.
-  std::string script = "wait 100\n";
-  std::size_t start = 0;
-  while (start < body.size()) {
-    std::size_t end = body.find('\n', start);
-    std::string line = body.substr(start, end == std::string::npos ? std::string::npos : end - start);
-    if (line.rfind("shot ", 0) == 0) line = "shot " + (folder.root / line.substr(5)).string();
-    script += line + "\n";
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  script += "key ctrl+F10\n";
-  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", script);
-  if (runOut != nullptr) *runOut = run;
-  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
-  std::vector<ScreenShot> shots;
-  for (const std::string& name : shotNames) {
-    ScreenShot shot;
-    std::string why;
-    EXPECT_TRUE(ReadScreenShot((folder.root / name).string(), &shot, &why)) << why;
-    shots.push_back(shot);
-  }
-  return shots;
-}
-
 TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
-  std::vector<ScreenShot> shots = RunEditorWithShots("wait 100\nshot start.png", {"start.png"});
-  ASSERT_EQ(shots.size(), 1u);
-  const ScreenShot& shot = shots[0];
+  EditorFolder folder;  // over the test picture, so the cursor point's own colour is known
+  EditorRun run = RunEditing(folder, "wait 100\nshot start.png");
+  const ScreenShot& shot = run.Shot("start.png");
   CursorPlace place = CursorOnScreen(shot);
   EXPECT_EQ(place.x, 511);
   EXPECT_EQ(place.y, 383);
@@ -131,12 +104,10 @@ TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
   EXPECT_EQ(shot.At(511 - 13, 383), 0) << "the cross starts on the ring";
   EXPECT_EQ(shot.At(511 + 14, 383), 0);
   EXPECT_EQ(shot.At(511 + 12, 383), 0);
-  EXPECT_EQ(shot.At(511, 383), 0);
-  // The welcome message starts with "--- " at (5, 20) in colour 250.
-  int messagePixels = 0;
-  for (int y = 20; y < 28; ++y)
-    for (int x = 5; x < 600; ++x) messagePixels += shot.At(x, y) == 250 ? 1 : 0;
-  EXPECT_GT(messagePixels, 200);
+  EXPECT_EQ(shot.At(511, 383), BandColour(511, 383)) << "the cursor point itself shows the picture";
+  // The welcome message on the message bar.
+  const std::string welcome = "--- Vytaj pri praci s Editorom Trakov.  (haha)";
+  EXPECT_TRUE(TextShownAt(shot, 5, 20, welcome, 250)) << DescribeTextAt(shot, 5, 20, welcome, 250);
   // The corner pointer runs green from the top-right corner towards the cursor.
   EXPECT_EQ(shot.At(1023, 0), 83);
   EXPECT_EQ(shot.At(923, 74), 83);
@@ -198,6 +169,8 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
   CursorPlace corner = CursorOnScreen(shots[0]);
   EXPECT_EQ(corner.x, 22);
   EXPECT_EQ(corner.y, 50);
+  const std::string stop = "--- Dalej s mysou uz nepohnes...";
+  EXPECT_TRUE(TextShownAt(shots[0], 5, 20, stop, 250)) << DescribeTextAt(shots[0], 5, 20, stop, 250);
   // Past the bottom the cursor is set to y 735 although the bound tested is 730.
   CursorPlace far = CursorOnScreen(shots[1]);
   EXPECT_EQ(far.x, 1000);
@@ -205,10 +178,27 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
 }
 
 TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
-  ProgramRun run;
-  RunEditorWithShots("wait 50", {}, &run);
-  EXPECT_EQ(run.exitCode, 0);
+  // The screen file is made in the private folder XDG_RUNTIME_DIR/trak; the
+  // folder's record of names made and removed shows that it was there during
+  // the run and is gone.
+  TestFolder folder;
+  const fs::path runtime = folder.root / "runtime";
+  const fs::path screenFolder = runtime / "trak";
+  fs::create_directories(screenFolder);
+  FolderWatch watch;
+  std::string why;
+  ASSERT_TRUE(watch.Start(screenFolder, &why)) << why;
+  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", MouseReadyWait() + kEditorNewTrip + "wait 50\nkey ctrl+F10\n",
+                               {{"XDG_RUNTIME_DIR", runtime.string()}});
+  EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
+  std::vector<FolderEvent> events = watch.Events();
+  ASSERT_EQ(events.size(), 2u) << "the screen file made, then removed";
+  EXPECT_TRUE(events[0].created);
+  EXPECT_EQ(events[0].name.rfind("screen-", 0), 0u) << events[0].name;
+  EXPECT_FALSE(events[1].created);
+  EXPECT_EQ(events[1].name, events[0].name);
+  EXPECT_TRUE(fs::is_empty(screenFolder));
 }
 
 }  // namespace

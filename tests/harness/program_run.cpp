@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <map>
-#include <stdexcept>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,13 +17,6 @@ extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path TemporaryRoot() {
-  const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = std::string(tmp != nullptr && tmp[0] != '\0' ? tmp : "/tmp") + "/trak-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a test folder: " + pattern);
-  return pattern;
-}
 
 // The environment of the tests with the settings applied, as execve wants it.
 std::vector<std::string> ChangedEnvironment(const std::vector<EnvSetting>& env) {
@@ -61,14 +53,8 @@ bool Drain(int fd, std::string& text) {
 
 fs::path ProgramFolder() { return TRAK_PROGRAM_DIR; }
 
-TestFolder::TestFolder() : root(TemporaryRoot()), path(root / "TRAK") {
+TestFolder::TestFolder() : root(temp.path), path(root / "TRAK") {
   fs::copy(ProgramFolder(), path, fs::copy_options::recursive);
-}
-
-TestFolder::~TestFolder() {
-  if (std::getenv("TRAK_KEEP_TEST_FOLDERS") != nullptr) return;
-  std::error_code ignored;
-  fs::remove_all(root, ignored);
 }
 
 std::vector<std::string> ProgramRun::OutLines() const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/temp_folder.h"
+
 // The program folder the build made (TRAKO.EXE, TRAKPL.EXE, palettes, icons,
 // samples).
 std::filesystem::path ProgramFolder();
@@ -15,10 +17,10 @@ std::filesystem::path ProgramFolder();
 // A temporary folder holding a copy of the program folder; removed when the
 // record goes (kept when TRAK_KEEP_TEST_FOLDERS is set, to look at).
 struct TestFolder {
-  std::filesystem::path root;  // holds `path` and the scripts
+  TempFolder temp;
+  std::filesystem::path root;  // holds `path`, the scripts and the shots
   std::filesystem::path path;  // the copy of the program folder: the current directory of runs
   TestFolder();
-  ~TestFolder();
   TestFolder(const TestFolder&) = delete;
   TestFolder& operator=(const TestFolder&) = delete;
 };

@@ -90,12 +90,8 @@ void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.name; }
 
 class BadInputTest : public ::testing::TestWithParam<BadCase> {
  protected:
-  void SetUp() override { folder_ = MakeTempFolder(); }
-  void TearDown() override {
-    chmod(In("out").c_str(), 0755);
-    RemoveTempFolder(folder_);
-  }
-  std::string In(const std::string& name) const { return folder_.path + "/" + name; }
+  void SetUp() override { OpenToOthers(folder_); }
+  std::string In(const std::string& name) const { return (folder_.path / name).string(); }
 
   void Prepare(Fixture setup) {
     TestPicture picture = UniformPicture(64, 48, {200, 120, 40});
@@ -166,7 +162,7 @@ TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
   const auto before = Snapshot();
   std::vector<std::string> command = {TrakpicPath()};
   if (bad.limit != nullptr) command = {"/bin/sh", "-c", std::string(bad.limit) + " && exec \"$0\" \"$@\"", TrakpicPath()};
-  const std::string folderName = folder_.path.substr(folder_.path.rfind('/') + 1);
+  const std::string folderName = folder_.path.filename().string();
   for (std::string argument : bad.arguments) {
     size_t at = argument.find("FOLDER");
     if (at != std::string::npos) argument.replace(at, 6, folderName);

@@ -23,12 +23,10 @@ using Screen = std::vector<uint8_t>;
 class PictureMakerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = MakeTempFolder();
+    OpenToOthers(folder_);
     palette_ = LoadShownPalette(PalettePath());
   }
-  void TearDown() override { RemoveTempFolder(folder_); }
-
-  std::string In(const std::string& name) const { return folder_.path + "/" + name; }
+  std::string In(const std::string& name) const { return (folder_.path / name).string(); }
 
   // Runs trakpic on a picture file of the folder; returns its raw output.
   Screen Make(const std::string& picture, const std::string& program, RunResult* result = nullptr) {

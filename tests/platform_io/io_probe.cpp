@@ -10,13 +10,18 @@
 //   p         paints pixel (10, 10) in colour 7
 //   x         DiscardPendingKeys, then prints "discarded"
 //   s         polls the shift state 100 times without reading keys
+//   f         FatalError("probe stop")
+//   e         throws std::runtime_error("probe failure")
+//   u         throws an int, no standard exception
 // TRAK_PROBE_MS=N (with a window) ends it with exit code 0 after N ms.
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
@@ -69,21 +74,25 @@ void Act(uint8_t code) {
     case 's':
       for (int i = 0; i < 100; ++i) KeyboardFlags();
       break;
+    case 'f':
+      FatalError("probe stop");
+    case 'e':
+      throw std::runtime_error("probe failure");
+    case 'u':
+      throw 7;
     default:
       break;
   }
 }
 
-int Run() {
+void Run() {
   std::string whyNot;
   if (!OpenScreen(&whyNot) || !OpenDisplay("TRAK input probe", &whyNot)) EndProgram(1, {whyNot});
-  SetWindowCloseKeys(std::string("\0\x44", 2));
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
   Say("screen " + ScreenPath());
   PaintPattern();
 
-  MouseRegisters reset;
-  reset.ax = 0;
-  MouseInterrupt(reset);
+  MouseRegisters reset = MouseRequest(kMouseReset);
   Say("mouse reset " + std::to_string(reset.ax) + " " + std::to_string(reset.bx));
 
   const char* limit = std::getenv("TRAK_PROBE_MS");
@@ -97,19 +106,17 @@ int Run() {
     if (flags != lastFlags) Say("flags " + std::to_string(flags));
     lastFlags = flags;
 
-    MouseRegisters state;
-    state.ax = 3;
-    MouseInterrupt(state);
+    MouseRegisters state = MouseRequest(kMouseState);
     if (state.bx != lastMouse.bx || state.cx != lastMouse.cx || state.dx != lastMouse.dx)
       Say("mouse " + std::to_string(state.cx) + " " + std::to_string(state.dx) + " " + std::to_string(state.bx));
     lastMouse = state;
 
     if (KeyPressed()) {
       uint8_t code = ReadKey();
-      if (code == 0) {
+      if (code == kKeyExtended) {
         uint8_t scan = ReadKey();
         Say("key 0 " + std::to_string(scan));
-        if (scan == 68) EndProgram(0, {"probe: done"});
+        if (scan == kScanF10) EndProgram(0, {"probe: done"});
       } else {
         Say("key " + std::to_string(code));
         Act(code);
@@ -121,10 +128,4 @@ int Run() {
 
 }  // namespace
 
-int main() {
-  try {
-    return Run();
-  } catch (const ProgramExit& exit) {
-    return FinishProgram(exit);
-  }
-}
+int main() { return ProgramMain(Run); }

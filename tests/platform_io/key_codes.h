@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 
 // Everything the programs can read now, byte by byte.
@@ -13,4 +14,4 @@ inline std::string ReadEverything() {
 }
 
 // The two codes of an extended key: 0, then its scan code.
-inline std::string Extended(int scanCode) { return std::string{'\0', static_cast<char>(scanCode)}; }
+inline std::string Extended(int scanCode) { return ExtendedKeyCodes(static_cast<uint8_t>(scanCode)); }

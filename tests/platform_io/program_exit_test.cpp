@@ -68,6 +68,17 @@ TEST(ProgramExit, EndProgramUnwindsWithItsCodeAndLines) {
   }
 }
 
+TEST(FatalError, EndsWithCode255AndTheThreeLines) {
+  try {
+    FatalError("Ziadne obrazky - pozadia (*.exe) v adresary");
+    FAIL() << "FatalError returned";
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+    EXPECT_EQ(exit.lines, (std::vector<std::string>{
+                              "", "FATAL ERROR: Ziadne obrazky - pozadia (*.exe) v adresary  !!!", ""}));
+  }
+}
+
 TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
   std::string whyNot;
   ASSERT_TRUE(OpenScreen(&whyNot)) << whyNot;
@@ -89,6 +100,36 @@ TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST(ProgramExit, ControlCharactersInTheLinesAreShownAsQuestionMarks) {
+  // A trip's background name reaches the fatal error's line from the file.
+  const ProgramExit exit{255,
+                         {"",
+                          "FATAL ERROR: subor \x1b]2;x\x07\x1b[2J\r\n.EXE sa nenachadza na disku  !!!",
+                          std::string("a\0b\tc\x7f" "d\x08", 8),
+                          "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !",
+                          ""}};
+  Finished finished = FinishIntoPipe(exit, "");
+  EXPECT_EQ(finished.code, 255);
+  EXPECT_EQ(finished.out,
+            "\n"
+            "FATAL ERROR: subor ?]2;x??[2J??.EXE sa nenachadza na disku  !!!\n"
+            "a?b?c?d?\n"
+            "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !\n"
+            "\n");
+}
+
+TEST(ProgramExit, EveryByteBelowSpaceAndDeleteAreQuestionMarksTheRestStay) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  Finished finished = FinishIntoPipe(ProgramExit{0, {all}}, "");
+  ASSERT_EQ(finished.out.size(), 257u);
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool control = byte < 32 || byte == 127;
+    EXPECT_EQ(static_cast<uint8_t>(finished.out[byte]), control ? '?' : byte) << "byte " << byte;
+  }
+  EXPECT_EQ(finished.out.back(), '\n');
+}
+
 TEST(ProgramExit, TrakShotIsSavedBeforeTheScreenCloses) {
   TestFolder folder;
   fs::path shotPath = folder.root / "last.png";
@@ -108,6 +149,44 @@ TEST(ProgramExit, TrakShotIsSavedBeforeTheScreenCloses) {
   EXPECT_EQ(shot.At(250, 0), 250);
   EXPECT_EQ(shot.At(251, 0), 0);
   EXPECT_EQ(shot.At(1023, 767), (1023 + 767 * 1024) % 251);
+}
+
+// A real program whose body stops in each way there is: the screen file is
+// gone afterwards, the last screen is still saved, and the failure is named
+// in one line.
+TEST(ProgramMain, EveryWayOutClosesTheScreenAndEndsWithItsCode) {
+  struct Case {
+    const char* key;
+    int exitCode;
+    std::vector<std::string> lastOutLines;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"F10", 0, {"key 0 68", "probe: done"}, ""},
+      {"f", 255, {"key 102", "", "FATAL ERROR: probe stop  !!!", ""}, ""},
+      {"e", 255, {"key 101"}, "io_probe: stopped by an unexpected error: probe failure\n"},
+      {"u", 255, {"key 117"}, "io_probe: stopped by an unexpected error: an exception of an unknown kind\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    TestFolder folder;
+    fs::path shotPath = folder.root / "last.png";
+    ProgramRun run = RunHeadless(folder, kProbe, std::string("key p\nkey ") + c.key + "\n",
+                                 {{"TRAK_SHOT", shotPath.string()}});
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.out << run.err;
+    EXPECT_EQ(run.err, c.err);
+    std::vector<std::string> lines = run.OutLines();
+    ASSERT_GE(lines.size(), c.lastOutLines.size());
+    EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<long>(c.lastOutLines.size()), lines.end()),
+              c.lastOutLines);
+    ASSERT_FALSE(lines.empty());
+    ASSERT_EQ(lines[0].rfind("screen ", 0), 0u) << lines[0];
+    EXPECT_FALSE(fs::exists(lines[0].substr(7))) << "the screen file is gone";
+    ScreenShot shot;
+    std::string whyNot;
+    ASSERT_TRUE(ReadScreenShot(shotPath.string(), &shot, &whyNot)) << whyNot;
+    EXPECT_EQ(shot.At(10, 10), 7) << "the pixel the probe painted last";
+  }
 }
 
 TEST(ProgramExit, WithoutADisplayTheProgramSaysWhyInOneLine) {

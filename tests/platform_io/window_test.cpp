@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "tests/platform_io/key_codes.h"
 #include "platform/mouse_driver.h"
@@ -85,7 +86,7 @@ class Window : public ::testing::Test {
     SDL_SetWindowSize(TheWindow(), kScreenWidth, kScreenHeight);
     PumpInput();
     ReadEverything();
-    SetWindowCloseKeys(std::string("\0\x44", 2));
+    SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
   }
   static bool opened;
   static std::string why;
@@ -191,17 +192,17 @@ TEST_F(Window, KeyEventsGoThroughTheCodeTable) {
     std::string codes;
     const char* what;
   } cases[] = {
-      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, Extended(45), "Alt-X"},
-      {SDL_SCANCODE_Q, SDLK_x, KMOD_RALT, Extended(45), "Alt and the key labelled X on another layout"},
-      {SDL_SCANCODE_0, SDLK_0, KMOD_LALT, Extended(129), "Alt-0"},
-      {SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL, Extended(103), "Ctrl-F10"},
-      {SDL_SCANCODE_F1, SDLK_F1, KMOD_RSHIFT, Extended(84), "Shift-F1"},
-      {SDL_SCANCODE_Q, SDLK_q, KMOD_RCTRL, "\x11", "Ctrl-Q"},
-      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, Extended(75), "Left"},
-      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, Extended(72), "keypad 8 without Num Lock"},
+      {SDL_SCANCODE_X, SDLK_x, KMOD_LALT, ExtendedKeyCodes(kScanAltX), "Alt-X"},
+      {SDL_SCANCODE_Q, SDLK_x, KMOD_RALT, ExtendedKeyCodes(kScanAltX), "Alt and the key labelled X on another layout"},
+      {SDL_SCANCODE_0, SDLK_0, KMOD_LALT, ExtendedKeyCodes(kScanAlt0), "Alt-0"},
+      {SDL_SCANCODE_F10, SDLK_F10, KMOD_LCTRL, ExtendedKeyCodes(kScanCtrlF10), "Ctrl-F10"},
+      {SDL_SCANCODE_F1, SDLK_F1, KMOD_RSHIFT, ExtendedKeyCodes(84), "Shift-F1"},
+      {SDL_SCANCODE_Q, SDLK_q, KMOD_RCTRL, std::string(1, kKeyCtrlQ), "Ctrl-Q"},
+      {SDL_SCANCODE_LEFT, SDLK_LEFT, KMOD_NONE, ExtendedKeyCodes(kScanLeft), "Left"},
+      {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NONE, ExtendedKeyCodes(kScanUp), "keypad 8 without Num Lock"},
       {SDL_SCANCODE_KP_8, SDLK_KP_8, KMOD_NUM, "", "keypad 8 with Num Lock types text instead"},
-      {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, "\r", "Enter"},
-      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_CAPS, "\x1b", "Esc with Caps Lock"},
+      {SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE, std::string(1, kKeyEnter), "Enter"},
+      {SDL_SCANCODE_ESCAPE, SDLK_ESCAPE, KMOD_CAPS, std::string(1, kKeyEscape), "Esc with Caps Lock"},
       {SDL_SCANCODE_A, SDLK_a, KMOD_NONE, "", "a types text instead"},
       {SDL_SCANCODE_F12, SDLK_F12, KMOD_NONE, "", "F12 is the window's"},
   };
@@ -236,7 +237,7 @@ TEST_F(Window, TextFollowsTheModifiersOfTheKeyBeforeIt) {
   PushKey(SDL_SCANCODE_E, SDLK_e, KMOD_NONE);
   PushText("\u00E9");
   PumpInput();
-  EXPECT_EQ(ReadEverything(), std::string("a\x01") + Extended(18) + "\x82");
+  EXPECT_EQ(ReadEverything(), std::string("a\x01") + ExtendedKeyCodes(18) + "\x82");
 }
 
 TEST_F(Window, LockKeysSetNoShiftStateBits) {
@@ -262,11 +263,11 @@ TEST_F(Window, ClosingTheWindowTypesTheProgramsCloseKeys) {
   quit.type = SDL_QUIT;
   SDL_PushEvent(&quit);
   PumpInput();
-  EXPECT_EQ(ReadEverything(), Extended(68));
-  SetWindowCloseKeys(Extended(103));
+  EXPECT_EQ(ReadEverything(), ExtendedKeyCodes(kScanF10));
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanCtrlF10));
   SDL_PushEvent(&quit);
   PumpInput();
-  EXPECT_EQ(ReadEverything(), Extended(103));
+  EXPECT_EQ(ReadEverything(), ExtendedKeyCodes(kScanCtrlF10));
 }
 
 TEST_F(Window, KeysThatCameWhileAChildRanAreDiscarded) {

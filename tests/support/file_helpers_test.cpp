@@ -6,7 +6,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/program_exit.h"
 #include "tests/support/temp_folder.h"
 
 namespace {
@@ -52,17 +51,6 @@ TEST(StripExtension, KeepsWhatStandsBeforeTheFirstDot) {
   } cases[] = {{"mapa.trp", "mapa"}, {"a.b.c", "a"}, {".TRP", ""}, {"NONAME", "NONAME"},
                {"", ""},             {"TRASA.", "TRASA"}, {"dlhy nazov.trp", "dlhy nazov"}};
   for (const Case& c : cases) EXPECT_EQ(StripExtension(c.name), c.stripped) << c.name;
-}
-
-TEST(FatalError, EndsWithCode255AndTheThreeLines) {
-  try {
-    FatalError("Ziadne obrazky - pozadia (*.exe) v adresary");
-    FAIL() << "FatalError returned";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-    EXPECT_EQ(exit.lines, (std::vector<std::string>{
-                              "", "FATAL ERROR: Ziadne obrazky - pozadia (*.exe) v adresary  !!!", ""}));
-  }
 }
 
 using FileHelpers = InTempFolder;

@@ -1,0 +1,15 @@
+#include "support/shared/program_start.h"
+
+#include "platform/display.h"
+#include "support/graphics/graphics_setup.h"
+#include "support/shared/component_check.h"
+
+void StartProgram(const ProgramStart& start) {
+  WriteBanner(start.versionTitle);
+  for (const std::string& component : start.components) ComponentCheck(component);
+
+  InitGraphics(start.windowTitle);
+  SetWindowCloseKeys(start.closeKeys);
+  LoadPalette(start.paletteFile);
+  RegisterFonts();
+}
