@@ -12,6 +12,14 @@
 
 namespace {
 
+// AddressSanitizer maps terabytes of shadow memory: a program built with it
+// cannot start under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 enum class Fixture {
   kNothing,
   kUnreadablePicture,   // good.png with mode 000
@@ -158,6 +166,8 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {
 TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
   const BadCase& bad = GetParam();
   if (bad.asNobody && !CanRunAsNobody()) GTEST_SKIP() << "cannot drop root here to test permissions";
+  if (kAddressSanitizer && bad.limit != nullptr && std::string(bad.limit).find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "an address-space limit and AddressSanitizer do not go together";
   Prepare(bad.setup);
   const auto before = Snapshot();
   std::vector<std::string> command = {TrakpicPath()};
