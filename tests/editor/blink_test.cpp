@@ -1,8 +1,6 @@
 // The blinking cursors of the two text fields as a user watches them: the
-// screen at moments a quarter of a cycle apart, on the virtual clock. The
-// one-line field's block shows for about half a second and hides for about
-// half a second; the note entry's block blinks twice as fast (its cycle is
-// half as many polling passes).
+// screen at moments a quarter of a cycle apart, on the virtual clock. Each
+// block shows for about half a second and hides for about half a second.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -52,15 +50,15 @@ TEST(Blink, TheHiddenBlockShowsTheCharacterUnderIt) {
   EXPECT_TRUE(TextShownAt(hidden, 226, 30, "0", 253)) << DescribeTextAt(hidden, 226, 30, "0", 253);
 }
 
-TEST(Blink, TheNoteEntrysBlockBlinksTwiceASecond) {
+TEST(Blink, TheNoteEntrysBlockShowsAndHidesAboutOnceASecond) {
   EditorFolder folder;
-  EditorRun run = RunEditing(folder, "key w\n" + ShotsAt({125, 375, 625, 875}) + "key Esc\nwait 50\n");
+  EditorRun run = RunEditing(folder, "key w\n" + ShotsAt({250, 750, 1250, 1750}) + "key Esc\nwait 50\n");
   // The block is the font's solid glyph at the cursor, in the colour 255.
-  for (int time : {125, 625}) {
+  for (int time : {250, 1250}) {
     SCOPED_TRACE(time);
     EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 511, 383, 518, 390, 255), 64);
   }
-  for (int time : {375, 875}) {
+  for (int time : {750, 1750}) {
     SCOPED_TRACE(time);
     EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 511, 383, 518, 390, 0), 64);
   }
