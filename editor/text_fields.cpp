@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/poll.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/files/text_helpers.h"
 #include "support/input/keys.h"
@@ -251,7 +252,13 @@ std::string EditNoteText(int16_t x, int16_t y, uint8_t colour) {
     const int cursorX = x + TextWidth(entry.line);
     const int cursorY = y + pitch * entry.row;
     NoteBlinkStep(entry, cursorX, cursorY, colour);
-    if (!KeyPressed()) continue;
+    if (!KeyPressed()) {
+      // The note's blink cycle is half as many passes as the line field's:
+      // a second idle poll in each pass without a key paces both cursors
+      // alike, about one cycle a second.
+      PollInput();
+      continue;
+    }
     entry.blink = kNoteKeyPass;
     NoteBlinkStep(entry, cursorX, cursorY, colour);
     entry.lastKey = ReadKey();
