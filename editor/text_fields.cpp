@@ -59,6 +59,9 @@ void DrawLineField(const LineField& field) {
 }
 
 void LineCursorStep(LineField& field) {
+  if (field.blink > kLineBlinkCycle) field.blink = 0;
+  // Between showing and hiding the block is not drawn at all.
+  if (field.blink != kLineCursorShown && field.blink != kLineCursorHidden) return;
   const int cursorX = field.x + TextWidth(field.text.substr(0, field.cursor - 1));
   // The block is as wide as the character under it; at the end of the text
   // as the text's last character.
@@ -72,7 +75,6 @@ void LineCursorStep(LineField& field) {
     SetColor(field.colour);
     OutTextXY(cursorX, field.top(), CharacterAtCursor(field));
   }
-  if (field.blink > kLineBlinkCycle) field.blink = 0;
 }
 
 // An extended key, by its second code upper-cased and passed through MapKey.

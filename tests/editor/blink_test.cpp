@@ -7,15 +7,9 @@
 #include <vector>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/shot_box.h"
 
 namespace {
-
-int ColourCount(const ScreenShot& shot, int left, int top, int right, int bottom, int colour) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) count += shot.At(x, y) == colour;
-  return count;
-}
 
 // Shots after the key that opened the field, at these virtual milliseconds.
 std::string ShotsAt(const std::vector<int>& times) {
@@ -28,40 +22,44 @@ std::string ShotsAt(const std::vector<int>& times) {
   return lines;
 }
 
-TEST(Blink, TheFieldsBlockShowsAndHidesAboutOnceASecond) {
-  EditorFolder folder;
-  EditorRun run = RunEditing(folder, "key k\n" + ShotsAt({250, 750, 1250, 1750}) + "key Esc\nwait 50\n");
-  // The distance field holds "0"; the block stands after it, 8 x 9 pixels.
-  for (int time : {250, 1250}) {
-    SCOPED_TRACE(time);
-    EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 234, 30, 241, 38, 253), 72);
-  }
-  for (int time : {750, 1750}) {
-    SCOPED_TRACE(time);
-    EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 234, 30, 241, 38, 0), 72);
+std::string ShotName(int time) { return "at" + std::to_string(time) + ".png"; }
+
+TEST(Blink, EachFieldsBlockShowsAndHidesAboutOnceASecond) {
+  struct Field {
+    const char* name;
+    const char* key;
+    int left, top, right, bottom;  // the block
+    int colour;
+  };
+  const Field fields[] = {
+      // The distance field holds "0"; its block stands after it, a
+      // character wide and one row taller.
+      {"one-line field", "k", 234, 30, 241, 38, 253},
+      // The note entry's block is the font's solid glyph at the cursor, in
+      // the current colour.
+      {"note entry", "w", 511, 383, 518, 390, 255},
+  };
+  for (const Field& field : fields) {
+    SCOPED_TRACE(field.name);
+    EditorFolder folder;
+    EditorRun run = RunEditing(folder, std::string("key ") + field.key + "\n" + ShotsAt({250, 750, 1250, 1750}) +
+                                           "key Esc\nwait 50\n");
+    const int cells = (field.right - field.left + 1) * (field.bottom - field.top + 1);
+    for (int time : {250, 750, 1250, 1750}) {
+      SCOPED_TRACE(time);
+      const int shownColour = time % 1000 == 250 ? field.colour : 0;
+      EXPECT_EQ(CountOfColour(run.Shot(ShotName(time)), shownColour, field.left, field.top, field.right, field.bottom),
+                cells);
+    }
   }
 }
 
 TEST(Blink, TheHiddenBlockShowsTheCharacterUnderIt) {
   EditorFolder folder;
   EditorRun run = RunEditing(folder, "key k\nwait 50\nkey Left\n" + ShotsAt({250, 750}) + "key Esc\nwait 50\n");
-  EXPECT_EQ(ColourCount(run.Shot("at250.png"), 226, 30, 233, 38, 253), 72);
-  const ScreenShot& hidden = run.Shot("at750.png");
+  EXPECT_EQ(CountOfColour(run.Shot(ShotName(250)), 253, 226, 30, 233, 38), 72);
+  const ScreenShot& hidden = run.Shot(ShotName(750));
   EXPECT_TRUE(TextShownAt(hidden, 226, 30, "0", 253)) << DescribeTextAt(hidden, 226, 30, "0", 253);
-}
-
-TEST(Blink, TheNoteEntrysBlockShowsAndHidesAboutOnceASecond) {
-  EditorFolder folder;
-  EditorRun run = RunEditing(folder, "key w\n" + ShotsAt({250, 750, 1250, 1750}) + "key Esc\nwait 50\n");
-  // The block is the font's solid glyph at the cursor, in the colour 255.
-  for (int time : {250, 1250}) {
-    SCOPED_TRACE(time);
-    EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 511, 383, 518, 390, 255), 64);
-  }
-  for (int time : {750, 1750}) {
-    SCOPED_TRACE(time);
-    EXPECT_EQ(ColourCount(run.Shot("at" + std::to_string(time) + ".png"), 511, 383, 518, 390, 0), 64);
-  }
 }
 
 }  // namespace

@@ -8,18 +8,12 @@
 
 #include "platform/bitmap_font.h"
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/shot_box.h"
 
 namespace {
 
 std::string NotesShown(const ScreenShot& shot) { return StatusField(shot, 630, 9); }
 std::string SavedShown(const ScreenShot& shot) { return StatusField(shot, 380, 7); }
-
-int ColourCount(const ScreenShot& shot, int left, int top, int right, int bottom, int colour) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) count += shot.At(x, y) == colour;
-  return count;
-}
 
 // A redrawn note's character: the glyph in its colour, and its shadow one
 // pixel right and down in colour 0 wherever the glyph itself does not lie.
@@ -73,7 +67,7 @@ TEST(Notes, ALetterAndEnterMakeANoteOfTwoCharacters) {
   // lower, on the picture whose cursor ring was taken away.
   const ScreenShot& typing = run.Shot("typing.png");
   EXPECT_TRUE(TextShownAt(typing, 511, 383, "A\r", 255)) << DescribeTextAt(typing, 511, 383, "A\r", 255);
-  EXPECT_EQ(ColourCount(typing, 511, 392, 518, 399, 255), 64) << "the block cursor";
+  EXPECT_EQ(CountOfColour(typing, 255, 511, 392, 518, 399), 64) << "the block cursor";
   EXPECT_EQ(typing.At(511, 410), BandColour(511, 410)) << "no cursor ring below the note";
 
   const ScreenShot& placed = run.Shot("placed.png");
@@ -86,7 +80,7 @@ TEST(Notes, ALetterAndEnterMakeANoteOfTwoCharacters) {
   // the line break draws nothing.
   const ScreenShot& redrawn = run.Shot("redrawn.png");
   EXPECT_TRUE(ShadowedGlyphAt(redrawn, 519, 383, 'A', 255));
-  EXPECT_EQ(ColourCount(redrawn, 527, 383, 540, 391, 255), 0) << "nothing after the A";
+  EXPECT_EQ(CountOfColour(redrawn, 255, 527, 383, 540, 391), 0) << "nothing after the A";
 }
 
 TEST(Notes, ANoteOf60CharactersIsStoredCutTo50AndTheMessageShowsAll60) {
@@ -100,7 +94,7 @@ TEST(Notes, ANoteOf60CharactersIsStoredCutTo50AndTheMessageShowsAll60) {
   // The redrawn note: its first 50 characters from x 519, nothing after.
   const ScreenShot& redrawn = run.Shot("redrawn.png");
   EXPECT_TRUE(GlyphsShown(redrawn, 519, 383, sixty.substr(0, 50), 255));
-  EXPECT_EQ(ColourCount(redrawn, 519 + 8 * 50, 383, 519 + 8 * 60, 390, 255), 0);
+  EXPECT_EQ(CountOfColour(redrawn, 255, 519 + 8 * 50, 383, 519 + 8 * 60, 390), 0);
 }
 
 TEST(Notes, ANoteTypedAcrossTheRightEdgeWrapsAndKeepsItsLines) {
@@ -139,12 +133,12 @@ TEST(Notes, TheAnchorPutsARedrawnNoteRightAfterTheSegmentDrawnBeforeIt) {
     EXPECT_EQ(StatusField(shot, 520, 9), "T_Cislo:2");
     EXPECT_EQ(NotesShown(shot), "P_Cislo:1");
     // The segment's rows 386..388 across the redrawn note at 519..534.
-    const int black = ColourCount(shot, 519, 386, 535, 388, 0);
+    const int black = CountOfColour(shot, 0, 519, 386, 535, 388);
     if (c.noteOnTop) {
       EXPECT_GT(black, 0);
     } else {
       EXPECT_EQ(black, 0);
-      EXPECT_EQ(ColourCount(shot, 519, 386, 535, 388, 255), 17 * 3);
+      EXPECT_EQ(CountOfColour(shot, 255, 519, 386, 535, 388), 17 * 3);
     }
   }
 }
@@ -161,7 +155,7 @@ TEST(Notes, TheFiftyFirstNoteIsRefusedBeforeAnythingIsTyped) {
   EXPECT_EQ(MessageShown(refused, said), said);
   EXPECT_EQ(StatusField(refused, 630, 10), "P_Cislo:50");
   // No entry began: no block cursor where the cursor stands.
-  EXPECT_EQ(ColourCount(refused, 511, 383, 518, 390, 255), 0);
+  EXPECT_EQ(CountOfColour(refused, 255, 511, 383, 518, 390), 0);
 }
 
 }  // namespace
