@@ -12,8 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_exit.h"
 #include "platform/screen_png.h"

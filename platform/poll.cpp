@@ -7,6 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input_source.h"
+#include "platform/run_mode.h"
 #include "platform/screen.h"
 
 namespace {

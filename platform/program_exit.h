@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 // The programs' exit code for a fatal stop.
@@ -14,7 +15,10 @@ struct ProgramExit {
   std::vector<std::string> lines;  // written after the window is closed
 };
 
-[[noreturn]] void EndProgram(int code, std::vector<std::string> lines = {});
+// Unwinds to main (ProgramMain) with the exit code and the lines to write.
+[[noreturn]] inline void EndProgram(int code, std::vector<std::string> lines = {}) {
+  throw ProgramExit{code, std::move(lines)};
+}
 
 // The fatal stop of both programs: closes the window, writes an empty line,
 // "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the

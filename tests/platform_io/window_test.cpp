@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "tests/platform_io/key_codes.h"
-#include "platform/mouse_driver.h"
+#include "platform/mouse_interrupt.h"
 #include "platform/screen.h"
 
 namespace {

@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-constexpr int kScreenWidth = 1024;
-constexpr int kScreenHeight = 768;
-constexpr int kScreenBytes = kScreenWidth * kScreenHeight;  // 786,432
+#include "platform/screen.h"  // the screen's size and the DAC's colour expansion
 
 // A decoded picture: 8-bit red, green, blue per pixel, row by row from the top
 // left (alpha has already been composited over black).
@@ -40,8 +38,3 @@ struct ScaledPicture {
 
 // One palette index per pixel of the 1024 x 768 screen, row by row.
 using ScreenPicture = std::vector<uint8_t>;
-
-// A 6-bit DAC value as the display expands it to 8 bits: 0 -> 0, 63 -> 255.
-constexpr uint8_t ExpandDacValue(uint8_t value6) {
-  return static_cast<uint8_t>((value6 << 2) | (value6 >> 4));
-}
