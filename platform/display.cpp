@@ -24,6 +24,8 @@ struct Window {
   bool captureWanted = false;    // the program uses the mouse
   bool captureReleased = false;  // F12 gave the pointer back to the desktop
   int buttons = 0;
+  int windowedWidth = 0;  // the window's size before full screen
+  int windowedHeight = 0;
 };
 
 Window shown;
@@ -124,9 +126,13 @@ void ApplyCapture() {
   if (shown.window != nullptr) SDL_SetRelativeMouseMode(MouseCaptured() ? SDL_TRUE : SDL_FALSE);
 }
 
+// Leaving full screen gives the window its size from before: without a
+// window manager (a bare X server) SDL would leave it as large as the display.
 void ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(shown.window, &shown.windowedWidth, &shown.windowedHeight);
   SDL_SetWindowFullscreen(shown.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && shown.windowedWidth > 0) SDL_SetWindowSize(shown.window, shown.windowedWidth, shown.windowedHeight);
 }
 
 void ToggleMouseRelease() {

@@ -36,17 +36,16 @@ void PrepareAxis(int screenLength, int windowLength, std::vector<ScaleTap>* taps
     int last = static_cast<int>((to - 1) / windowLength);
     tap.first = first;
     tap.count = last - first + 1;
-    int sum = 0, largest = tap.weightAt;
+    // Each weight is the step of the rounded running total of the overlaps,
+    // so the weights add up to exactly 256 (a flat colour stays exactly that
+    // colour) and none is below zero.
+    int given = 0;
     for (int k = first; k <= last; ++k) {
-      int64_t overlap = std::min(to, int64_t{k + 1} * windowLength) - std::max(from, int64_t{k} * windowLength);
-      auto weight = static_cast<uint16_t>((overlap * kWeightOne + screenLength / 2) / screenLength);
-      weights->push_back(weight);
-      sum += weight;
-      if (weight > (*weights)[largest]) largest = static_cast<int>(weights->size()) - 1;
+      int64_t covered = std::min(to, int64_t{k + 1} * windowLength) - from;
+      int total = static_cast<int>((covered * kWeightOne + screenLength / 2) / screenLength);
+      weights->push_back(static_cast<uint16_t>(total - given));
+      given = total;
     }
-    // Rounding may leave the weights a little off 256; the largest takes up
-    // the difference, so a flat colour stays exactly that colour.
-    (*weights)[largest] = static_cast<uint16_t>((*weights)[largest] + kWeightOne - sum);
   }
 }
 
