@@ -207,13 +207,8 @@ void PresentThroughRenderer() {
     for (const PixelRect& change : changes) UploadArea(change);
   }
   presenter.uploaded = true;
-  // Some GL drivers (Mesa's software ones among them) take a new window size
-  // only at the frame after it: the first frame after a resize or an expose
-  // is drawn twice.
-  for (int frame = presenter.repaint ? 2 : 1; frame > 0; --frame) {
-    RenderWindow();
-    SDL_RenderPresent(presenter.renderer);
-  }
+  RenderWindow();
+  SDL_RenderPresent(presenter.renderer);
   presenter.repaint = false;
 }
 
