@@ -16,10 +16,12 @@ constexpr uint64_t kIdleSliceMicroseconds = 240;
 constexpr uint64_t kFrameMicroseconds = 16667;
 
 // The slices of idle polls are slept together, once this much is owed, so the
-// machine wakes 250 times a second rather than four thousand; the passes
+// machine wakes 125 times a second rather than four thousand; the passes
 // still average one slice each (late wake-ups are made good). Idle polls take
-// the window's events at most this often, too: a key waits 4 ms at worst.
-// Measured idle cost with a window: about 1% of one core (io_bench).
-constexpr uint64_t kIdleBatchMicroseconds = 4000;
+// the window's events at most this often, too: a key waits 8 ms at worst,
+// half a frame. Each wake-up costs the window's event pump; measured idle
+// cost with a window under Xvfb: about 0.4-0.6% of one core (io_bench), half
+// what 4 ms batches cost.
+constexpr uint64_t kIdleBatchMicroseconds = 8000;
 
 void PollInput();
