@@ -94,15 +94,22 @@ void BM_ExpandPalette(benchmark::State& state) {
 }
 BENCHMARK(BM_ExpandPalette);
 
-// One frame shown at once, back to back, for each kind of change.
-void BM_ShowFrame(benchmark::State& state) {
+// The frame benchmarks need the window; each starts from a full screen and
+// names its kind of change.
+bool StartFrames(benchmark::State& state) {
   if (!displayOpen) {
     state.SkipWithError(("no display: " + noDisplayReason).c_str());
-    return;
+    return false;
   }
   state.SetLabel(ChangeName(static_cast<int>(state.range(0))));
   FillScreen();
   ShowScreen();
+  return true;
+}
+
+// One frame shown at once, back to back, for each kind of change.
+void BM_ShowFrame(benchmark::State& state) {
+  if (!StartFrames(state)) return;
   uint64_t frames = 0;
   uint64_t cpuStart = CpuMicroseconds();
   for (auto _ : state) {
@@ -123,12 +130,7 @@ BENCHMARK(BM_ShowFrame)
 // A screen that changes on every pass, paced as the programs are (one frame
 // per change, about 60 a second), for two seconds of real time a round.
 void BM_PacedFrames(benchmark::State& state) {
-  if (!displayOpen) {
-    state.SkipWithError(("no display: " + noDisplayReason).c_str());
-    return;
-  }
-  state.SetLabel(ChangeName(static_cast<int>(state.range(0))));
-  FillScreen();
+  if (!StartFrames(state)) return;
   uint64_t frames = 0, cpu = 0, wall = 0;
   for (auto _ : state) {
     uint64_t cpuStart = CpuMicroseconds();

@@ -17,9 +17,13 @@ settle=${4:-3}
 work=$(mktemp -d)
 xvfb_pid=""
 program_pid=""
+# Every step of the clean-up runs whatever the one before it gave.
 finish() {
-  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null && wait "$program_pid" 2>/dev/null
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  set +e
+  [ -n "$program_pid" ] && kill "$program_pid" 2>/dev/null
+  [ -n "$program_pid" ] && wait "$program_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+  [ -n "$xvfb_pid" ] && wait "$xvfb_pid" 2>/dev/null
   rm -rf "$work"
 }
 trap finish EXIT
@@ -34,7 +38,7 @@ cpu_ticks() {
   echo $((fields[11] + fields[12]))
 }
 
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 display=":$(cat "$work/display")"

@@ -14,7 +14,7 @@
 #include "platform/clock.h"
 #include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
-#include "platform/program_exit.h"
+#include "platform/program_end.h"
 #include "platform/screen_png.h"
 
 namespace {

@@ -4,21 +4,11 @@
 #pragma once
 
 #include <string>
-#include <utility>
-#include <vector>
+
+#include "platform/program_end.h"
 
 // The programs' exit code for a fatal stop.
 constexpr int kFailureExitCode = 255;
-
-struct ProgramExit {
-  int code = 0;
-  std::vector<std::string> lines;  // written after the window is closed
-};
-
-// Unwinds to main (ProgramMain) with the exit code and the lines to write.
-[[noreturn]] inline void EndProgram(int code, std::vector<std::string> lines = {}) {
-  throw ProgramExit{code, std::move(lines)};
-}
 
 // The fatal stop of both programs: closes the window, writes an empty line,
 // "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the
