@@ -2,22 +2,13 @@
 // fill, the thick track lines and the magnifier's per-pixel reads and writes.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "platform/draw.h"
 #include "platform/screen.h"
 
 namespace {
-
-// One screen for the whole run.
-struct ScreenForBenchmarks {
-  ScreenForBenchmarks() {
-    std::string whyNot;
-    OpenScreen(&whyNot);
-  }
-  ~ScreenForBenchmarks() { CloseScreen(); }
-};
-ScreenForBenchmarks screen;
 
 // FillBox over the whole screen, alternating two colours so every pass
 // really writes every pixel.
@@ -71,4 +62,18 @@ BENCHMARK(BM_Magnifier);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+// One screen for the whole run, opened and closed in main: a global holding
+// it would be destroyed after the screen module's own globals (the file's
+// path among them), and the screen file would stay behind.
+int main(int argc, char** argv) {
+  std::string whyNot;
+  if (!OpenScreen(&whyNot)) {
+    std::fprintf(stderr, "draw_bench: %s\n", whyNot.c_str());
+    return 1;
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  CloseScreen();
+  return 0;
+}

@@ -1,17 +1,19 @@
 // TRAKO, the editor: draws a trip's route over a map picture.
+#include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/main_loop.h"
+#include "editor/start_screen.h"
+#include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "support/input/mouse.h"
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
 #include "support/shared/program_start.h"
+#include "support/trip/trip_file.h"
 
 namespace {
-
-constexpr const char* kPaletteFile = "TRAKO.PAL";
 
 void SetUpMouse() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, static_cast<int16_t>(editor.mouseRatio),
@@ -23,16 +25,27 @@ void SetUpMouse() {
 void RunEditor() {
   StartProgram({
       .versionTitle = kEditorTitle,
-      .components = {"TRAKO.EXE", kPaletteFile, "TRAKO_A.DAT", "TRAKO_B.DAT"},
+      .components = {kEditorProgramFile, kEditorPalette, kIconFileA, kIconFileB},
       .windowTitle = "TRAKO",
-      // Closing the window is the same as F10.
-      .closeKeys = ExtendedKeyCodes(kScanF10),
-      .paletteFile = kPaletteFile,
+      // Until a trip is open, closing the window is the start screen's Esc,
+      // its only way out (F10 means nothing there).
+      .closeKeys = std::string(1, static_cast<char>(kKeyEscape)),
+      .paletteFile = kEditorPalette,
   });
+  // What a killed run's saves left in this folder goes (the screen file's
+  // leftovers went when the screen was made).
+  RemoveSaveLeftovers(".");
   InitEditorState();
+  ResetTrip(trip);
   SetUpMouse();
 
+  StartScreen();
+  PictureCheck();
+  // From here on closing the window is F10: unsaved work is offered for saving.
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
+
   SaveUnderCursor(editor.cursorX, editor.cursorY, editor.cursorImage);
+  PickColour();
   ShowMessage("Vytaj pri praci s Editorom Trakov.  (haha)");
   DrawCursor();
   MainLoop();

@@ -3,6 +3,7 @@
 #include "support/shared/cursor_box.h"
 
 EditorState editor;
+TripDocument trip;
 
 void InitEditorState() {
   editor = EditorState{};
@@ -14,4 +15,6 @@ void InitEditorState() {
   editor.prevY = editor.cursorY;
   editor.colourUnderCursor = editor.currentColour;
   editor.cursorImage = AllocateCursorImage();
+  trip.fileName = "";
+  trip.backgroundName = "";
 }

@@ -1,12 +1,23 @@
-// The editor's run-time values, one set of globals for the whole run.
+// The editor's run-time values, one set of globals for the whole run, and the
+// one trip it holds beside them.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 #include "platform/draw.h"
+#include "support/trip/trip_document.h"
 
 constexpr const char* kEditorTitle = "TRAKO 0.1 beta testovacia verzia";
+constexpr const char* kEditorProgramFile = "TRAKO.EXE";
+constexpr const char* kEditorPalette = "TRAKO.PAL";
+constexpr const char* kIconFileA = "TRAKO_A.DAT";
+constexpr const char* kIconFileB = "TRAKO_B.DAT";
+
+// "+" raises the mouse ratio by a tenth each time; it stops here, the
+// largest ratio the mouse driver takes (a signed 16-bit register), so the
+// ratio never wraps round to a fast mouse.
+constexpr uint16_t kMaxMouseRatio = 32767;
 
 struct EditorState {
   int16_t cursorX = 0;
@@ -32,11 +43,12 @@ struct EditorState {
   bool paletteOn = true;
   uint8_t lastKey = 0;
   std::string fileExtension = ".TRP";
-  std::string programFileName = "TRAKO.EXE";
+  std::string programFileName = kEditorProgramFile;
   std::string versionTitle = kEditorTitle;
 };
 
 extern EditorState editor;
+extern TripDocument trip;
 
 // Sets every field to its initial value (after the graphics set-up, which
 // gives the screen extent) and allocates the cursor's save-under buffer.

@@ -1,23 +1,122 @@
 #include "editor/key_dispatcher.h"
 
-#include <cctype>
+#include <cstdint>
+#include <string>
 
+#include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
+#include "editor/load_command.h"
+#include "editor/notes.h"
+#include "editor/redraw.h"
+#include "editor/status_line.h"
+#include "editor/track.h"
+#include "editor/trip_details_entry.h"
+#include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "support/files/text_helpers.h"
+#include "support/input/keys.h"
+#include "support/input/mouse.h"
+#include "support/shared/message_bar.h"
 
 namespace {
 
+// Until the quit question comes, F10 ends the loop as Ctrl-F10 does.
 void QuitCommand() { editor.quitRequested = true; }
 
-void ExtendedKeyAction(uint8_t scanCode) {
-  switch (scanCode) {
-    case kScanF10: QuitCommand(); break;
-    // Ends the main loop after this pass with no question and no save.
-    case kScanCtrlF10: editor.quitRequested = true; break;
+// Ends the main loop after this pass with no question and no save.
+void QuitAtOnce() { editor.quitRequested = true; }
+
+void TogglePalette() {
+  editor.paletteOn = !editor.paletteOn;
+  RedrawScreen();
+}
+
+void ToggleMagnifier() {
+  editor.magnifierOn = !editor.magnifierOn;
+  RedrawScreen();
+}
+
+void ToggleDrawingByKey() {
+  ToggleDrawing();
+  Delay(200);
+}
+
+// A larger ratio moves the cursor less for the same mouse movement.
+void RaiseMouseRatio() {
+  const unsigned raised = editor.mouseRatio + editor.mouseRatio / 10u;
+  editor.mouseRatio = static_cast<uint16_t>(raised > kMaxMouseRatio ? kMaxMouseRatio : raised);
+}
+
+void LowerMouseRatio() {
+  if (editor.mouseRatio > 10) editor.mouseRatio = static_cast<uint16_t>(editor.mouseRatio - editor.mouseRatio / 10);
+}
+
+struct KeyAction {
+  uint8_t code;
+  void (*action)();
+};
+
+// Plain keys, upper-cased. Ctrl-Q, D, H, K, N, P, S, T, W and Z get their
+// commands with saving, details, notes, help and preview; until then they
+// run only the tail.
+const KeyAction kPlainKeys[] = {
+    {kKeyEnter, PickColour},
+    {kKeyTab, TogglePalette},
+    {kKeySpace, ToggleDrawingByKey},
+    {kKeyPlus, RaiseMouseRatio},
+    {kKeyMinus, LowerMouseRatio},
+    {'L', LoadCommand},
+    {'R', RedrawScreen},
+    {'U', ToggleMagnifier},
+    {'K', EnterDistance},
+    {'P', EnterDescription},
+    {'T', EnterTripText},
+    {'D', EnterTripDate},
+    {'W', PlaceNote},
+};
+
+// Extended keys, by scan code. F1, F2, F4, F6 and Alt-X likewise wait for
+// their commands. Alt-1 .. Alt-0 are handled after the table.
+const KeyAction kExtendedKeys[] = {
+    {kScanF3, LoadCommand},
+    {kScanF10, QuitCommand},
+    {kScanCtrlF10, QuitAtOnce},
+    {kScanDel, [] { RecallColour(1); }},
+    {kScanEnd, [] { RecallColour(2); }},
+    {kScanPgDn, [] { RecallColour(3); }},
+};
+
+template <std::size_t N>
+void Act(const KeyAction (&table)[N], uint8_t code) {
+  for (const KeyAction& entry : table)
+    if (entry.code == code) {
+      entry.action();
+      return;
+    }
+}
+
+// The tail reads lastKey through MapKey whatever its kind, so the letters
+// and Ctrl keys that share the arrows' codes (H, K, M, P; Ctrl-B, D, F) move
+// the cursor too. Deliberate.
+void MoveCursorByKey() {
+  switch (MapKey(editor.lastKey)) {
+    case kMappedUp: editor.cursorY = static_cast<int16_t>(editor.cursorY - 20); break;
+    case kMappedDown: editor.cursorY = static_cast<int16_t>(editor.cursorY + 20); break;
+    case kMappedLeft: editor.cursorX = static_cast<int16_t>(editor.cursorX - 20); break;
+    case kMappedRight: editor.cursorX = static_cast<int16_t>(editor.cursorX + 20); break;
     default: break;
   }
+}
+
+// Also for extended keys whose scan code lies in the digits' range (Alt-B
+// recalls slot 10, Alt-N slot 1). Deliberate.
+void RecallColourByDigit() {
+  if (!InRange(kKeyDigit0, editor.lastKey, kKeyDigit9)) return;
+  const int digit = editor.lastKey - kKeyDigit0;
+  ShowMessage("Bola vyvolana farba z pozocie " + std::to_string(digit));
+  RecallColour(digit == 0 ? 10 : digit);
 }
 
 void DiscardWaitingKeys() {
@@ -27,11 +126,26 @@ void DiscardWaitingKeys() {
 }  // namespace
 
 void KeyDispatcher() {
-  editor.lastKey = static_cast<uint8_t>(std::toupper(ReadKey()));
+  editor.lastKey = UpperCaseKey(ReadKey());
   if (editor.lastKey == kKeyExtended) {
     editor.lastKey = ReadKey();
-    ExtendedKeyAction(editor.lastKey);
+    Act(kExtendedKeys, editor.lastKey);
+    if (InRange(kScanAlt1, editor.lastKey, kScanAlt0)) {
+      const int slot = editor.lastKey - kScanAlt1 + 1;
+      StoreColour(slot);
+      ShowMessage("Bola ulozena aktualna farba do pozicie " + std::to_string(slot));
+    }
+  } else {
+    Act(kPlainKeys, editor.lastKey);
   }
+
   DrawCursor();
+  MoveCursorByKey();
+  RecallColourByDigit();
+  ColourBox();
+  StatusLine();
+  const int16_t ratio = static_cast<int16_t>(editor.mouseRatio);
+  MouseSetup(0, 0, editor.maxX, editor.maxY, ratio, ratio);
+  MouseSetPosition(editor.cursorX, editor.cursorY);
   DiscardWaitingKeys();
 }

@@ -41,14 +41,16 @@ bool WriteInput(const uint8_t* data, size_t size) {
 }
 
 // Most inputs name a background program that is not there, which stops the
-// reader before the track. So the program the header names is made (as an
-// empty file) when it is a plain name, and the rest of the file gets read too.
+// reader before the track. So the program the header names is made (three
+// bytes, the third 255, as a background program starts) when it is a plain
+// name, and the rest of the file gets read too.
 bool MakeBackgroundProgram(const std::string& name) {
   if (!IsPlainFileName(name) || name == kInputName || name == kRewrittenName) return false;
   int fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
   if (fd < 0) return false;
+  const bool written = write(fd, "# \xFF", 3) == 3;
   close(fd);
-  return true;
+  return written;
 }
 
 bool WithinCapacities(const TripDocument& document) {

@@ -5,6 +5,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include "platform/signal_cleanup.h"
+
 extern char** environ;
 
 namespace {
@@ -47,12 +49,27 @@ int RunChildAndWait(const std::vector<std::string>& arguments) {
   posix_spawnattr_setsigmask(&attributes, &none);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
+  // An ending signal (SIGTERM, SIGHUP) that arrives while the child runs
+  // ends the child before the screen file is removed; the child's number is
+  // published before such a signal can be taken.
+  InstallSignalCleanup();
   TerminalSignalsIgnored whileTheChildRuns;
   pid_t child = 0;
-  int failed = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+  int failed = 0;
+  {
+    EndingSignalsHeld held;
+    failed = posix_spawnp(&child, argv[0], nullptr, &attributes, argv.data(), environ);
+    if (failed == 0) SetRunningChild(child);
+  }
   posix_spawnattr_destroy(&attributes);
   if (failed != 0) return -1;
 
+  // Waited for without reaping it, so its number stays its own until the
+  // signal handler can no longer reach it; only then is it reaped.
+  siginfo_t ended {};
+  while (waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 && errno == EINTR) {
+  }
+  SetRunningChild(0);
   int status = 0;
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/clock.h"
+#include "platform/frame_count.h"
 #include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
 #include "platform/program_end.h"
@@ -19,7 +20,7 @@
 
 namespace {
 
-enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Wait, Shot, Close };
+enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Wait, Shot, Frames, Close };
 
 struct CommandName {
   const char* word;
@@ -29,7 +30,7 @@ constexpr CommandName kCommands[] = {
     {"key", Command::Key},   {"keys", Command::Keys},       {"text", Command::Text},
     {"hold", Command::Hold}, {"release", Command::Release}, {"move", Command::Move},
     {"down", Command::Down}, {"up", Command::Up},            {"wait", Command::Wait},
-    {"shot", Command::Shot}, {"close", Command::Close},
+    {"shot", Command::Shot}, {"frames", Command::Frames}, {"close", Command::Close},
 };
 
 // Modifier bits of the script (not the BIOS bits).
@@ -260,6 +261,9 @@ void ParseLine(const std::string& line, ScriptLine* parsed, std::string* problem
       if (!wantArguments(1, "shot PATH.png")) return;
       parsed->text = arguments[0];
       return;
+    case Command::Frames:
+      wantArguments(0, "frames with nothing after it");
+      return;
     case Command::Close:
       wantArguments(0, "close with nothing after it");
       return;
@@ -334,6 +338,9 @@ bool RunLine(const ScriptLine& line, uint64_t now) {
     case Command::Shot:
       if (!SaveScreenPng(line.text))
         std::fprintf(stderr, "headless: cannot save the shot %s (script line %d)\n", line.text.c_str(), line.number);
+      return true;
+    case Command::Frames:
+      std::fprintf(stderr, "headless: %llu frames shown\n", static_cast<unsigned long long>(FramesShown()));
       return true;
     case Command::Close:
       if (!KeyBufferEmpty()) return false;

@@ -27,6 +27,9 @@
 //   wait MS         the next line comes no sooner than MS virtual milliseconds
 //                   later (the program runs meanwhile)
 //   shot PATH.png   saves the screen as it stands now (screen_png.h)
+//   frames          writes "headless: N frames shown" to standard error: the
+//                   frames the pacing has shown so far (poll.h), so a test
+//                   can tell that an idle program shows none
 //   close           the window's close button (the program's close keys)
 //
 // Each poll of the program (poll.h) carries out one line. A key, keys, text

@@ -4,6 +4,7 @@
 #include "platform/mouse_driver.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/screen.h"
 
@@ -37,13 +38,13 @@ MouseDriver mouse;
 void Clamp(Axis& axis) { axis.position = std::clamp(axis.position, axis.minimum, axis.maximum); }
 
 // Moves by mickeys x 8 / ratio pixels; the fraction left over is kept for
-// the next motion, so slow movements are not lost.
+// the next motion, so slow movements are not lost. Counted in 64 bits: one
+// motion may be any int (a script's move), and eight times that is not.
 void Move(Axis& axis, int mickeys) {
-  axis.remainder += mickeys * 8;
-  int pixels = axis.remainder / axis.ratio;
-  axis.remainder -= pixels * axis.ratio;
-  axis.position += pixels;
-  Clamp(axis);
+  const int64_t eighths = axis.remainder + int64_t{mickeys} * 8;
+  const int64_t pixels = eighths / axis.ratio;
+  axis.remainder = static_cast<int>(eighths - pixels * axis.ratio);
+  axis.position = static_cast<int>(std::clamp<int64_t>(axis.position + pixels, axis.minimum, axis.maximum));
 }
 
 // The driver swapped a range given upside down.

@@ -20,6 +20,11 @@ uint64_t idleDueAt = 0;
 uint64_t inputTakenAt = 0;
 bool inputTaken = false;
 
+void ShowCounted() {
+  ShowScreen();
+  CountFrameShown();
+}
+
 void TakeInput(uint64_t now, bool always) {
   if (always || HeadlessMode() || !inputTaken || now - inputTakenAt >= kIdleBatchMicroseconds) {
     PumpInput();
@@ -31,8 +36,8 @@ void TakeInput(uint64_t now, bool always) {
 // Shows the screen and waits out the frame. Drawing that took less than a
 // frame is absorbed by the wait, so continuous drawing runs at the frame
 // rate; after a pause the frame's time starts now.
-void ShowFrame(uint64_t now) {
-  ShowScreen();
+void ShowFrame(uint64_t now, bool show = true) {
+  if (show) ShowCounted();
   if (now > frameEndsAt + kFrameMicroseconds) frameEndsAt = now;
   frameEndsAt += kFrameMicroseconds;
   SleepUntil(frameEndsAt);
@@ -62,13 +67,15 @@ void PollInput() {
   }
 }
 
+void WaitFrame() { ShowFrame(NowMicroseconds(), ScreenIsOpen() && ScreenChanged()); }
+
 void Delay(unsigned milliseconds) {
   uint64_t deadline = NowMicroseconds() + uint64_t{milliseconds} * 1000;
   for (;;) {
     uint64_t now = NowMicroseconds();
     TakeInput(now, true);
     if (ScreenIsOpen() && ScreenChanged()) {
-      ShowScreen();
+      ShowCounted();
       frameEndsAt = now;
     }
     if (now >= deadline) return;

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/frame_count.h"  // FramesShown
+
 // The idle slice: short enough that the text fields' blinking cursors, which
 // count polling passes, blink about once a second. EditLine's cursor shows at
 // pass 1 and hides at pass 2001 of 4000, and each of the two costs a frame:
@@ -25,3 +27,8 @@ constexpr uint64_t kFrameMicroseconds = 16667;
 constexpr uint64_t kIdleBatchMicroseconds = 8000;
 
 void PollInput();
+
+// One step of a program's own animation costs one frame, whether or not it
+// changed the screen: the screen is shown (when it changed) and the rest of
+// the frame is waited out. Input is not taken here; the next poll takes it.
+void WaitFrame();

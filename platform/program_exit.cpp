@@ -11,6 +11,24 @@
 #include "platform/screen.h"
 #include "platform/screen_png.h"
 
+namespace {
+
+// Lines can carry bytes of files (a trip's background name in a fatal error,
+// file names in the exit report); a control character among them could work
+// the terminal. Those (below 32, and 127) are shown as '?'; code page 437's
+// letters and signs from 128 on pass unchanged.
+void WriteShownLine(const std::string& line) {
+  std::string shown = line;
+  for (char& c : shown) {
+    const unsigned char byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) c = '?';
+  }
+  std::fwrite(shown.data(), 1, shown.size(), stdout);
+  std::fputc('\n', stdout);
+}
+
+}  // namespace
+
 void FatalError(const std::string& message) {
   // EndProgram unwinds to main, which closes the window before it writes the
   // lines, so the message stands on the text screen.
@@ -23,10 +41,7 @@ int FinishProgram(const ProgramExit& exit) {
     std::fprintf(stderr, "cannot save the screen to %s (%s)\n", shot, kShotVariable);
   CloseGraphics();
   // The text screen is back: the lines come after the window has gone.
-  for (const std::string& line : exit.lines) {
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    std::fputc('\n', stdout);
-  }
+  for (const std::string& line : exit.lines) WriteShownLine(line);
   std::fflush(stdout);
   return exit.code;
 }

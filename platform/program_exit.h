@@ -16,7 +16,8 @@ constexpr int kFailureExitCode = 255;
 [[noreturn]] void FatalError(const std::string& message);
 
 // The end of main: closes the graphics (window and screen file), writes the
-// lines, and returns the code for main to return. TRAK_SHOT=path.png saves the
+// lines (control characters in them, below 32 and 127, shown as '?'), and
+// returns the code for main to return. TRAK_SHOT=path.png saves the
 // screen as it last stood before it is closed.
 int FinishProgram(const ProgramExit& exit);
 

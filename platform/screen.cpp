@@ -1,67 +1,63 @@
 #include "platform/screen.h"
 
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/mman.h>
-#include <sys/stat.h>
 #include <unistd.h>
+
+#include "platform/own_files.h"
+#include "platform/signal_cleanup.h"
 
 namespace {
 
+// The screen file's name in the private folder: "screen-" + pid + "-XXXXXX".
+constexpr const char* kScreenFilePrefix = "screen-";
+
 std::string screenPath;
+int screenRemovalSlot = -1;
 uint8_t* pixels = nullptr;
 bool changed = true;
 uint8_t palette[768] = {};
 
-// The path is copied here too so the signal handler can remove the file
-// without touching std::string.
-char screenPathForSignal[512] = {};
-
-void RemoveScreenOnSignal(int signalNumber) {
-  if (screenPathForSignal[0] != '\0') unlink(screenPathForSignal);
-  std::signal(signalNumber, SIG_DFL);
-  std::raise(signalNumber);
-}
-
-std::string ScreenFolder() {
-  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-  if (runtime != nullptr && runtime[0] != '\0' && access(runtime, W_OK) == 0) return runtime;
-  return "/tmp";
+// Removes the file that was made but could not be set up, and says why.
+bool GiveUp(const std::string& path, const char* what, int error, std::string* whyNot) {
+  *whyNot = std::string("cannot ") + what + " the screen file " + path + ": " + std::strerror(error);
+  unlink(path.c_str());
+  ForgetRemovalOnSignal(screenRemovalSlot);
+  screenRemovalSlot = -1;
+  return false;
 }
 
 }  // namespace
 
 bool OpenScreen(std::string* whyNot) {
   if (pixels != nullptr) return true;
-  std::string pattern = ScreenFolder() + "/trak-screen-XXXXXX";
-  int fd = mkstemp(pattern.data());
+  std::string folder;
+  if (!PrivateRunFolder(&folder, whyNot)) return false;
+  // A killed run's screen file is removed here; a running program's stays.
+  RemoveDeadLeftovers(folder, kScreenFilePrefix);
+  WritesPastTheSizeLimitFail();
+
+  std::string path;
+  int fd = CreateOwnFile(folder, kScreenFilePrefix, &path, &screenRemovalSlot);
   if (fd < 0) {
-    *whyNot = "cannot create the screen file " + pattern + ": " + std::strerror(errno);
+    *whyNot = "cannot create the screen file in " + folder + ": " + std::strerror(errno);
     return false;
   }
-  fchmod(fd, 0600);
   if (ftruncate(fd, kScreenBytes) != 0) {
-    *whyNot = "cannot size the screen file " + pattern + ": " + std::strerror(errno);
+    const int error = errno;
     close(fd);
-    unlink(pattern.c_str());
-    return false;
+    return GiveUp(path, "size", error, whyNot);
   }
   void* map = mmap(nullptr, kScreenBytes, PROT_READ | PROT_WRITE, MAP_SHARED, fd, 0);
+  const int error = errno;
   close(fd);
-  if (map == MAP_FAILED) {
-    *whyNot = "cannot map the screen file " + pattern + ": " + std::strerror(errno);
-    unlink(pattern.c_str());
-    return false;
-  }
+  if (map == MAP_FAILED) return GiveUp(path, "map", error, whyNot);
   pixels = static_cast<uint8_t*>(map);
   std::memset(pixels, 0, kScreenBytes);
-  screenPath = pattern;
-  std::strncpy(screenPathForSignal, pattern.c_str(), sizeof screenPathForSignal - 1);
+  screenPath = path;
   setenv(kScreenVariable, screenPath.c_str(), 1);
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) std::signal(signalNumber, RemoveScreenOnSignal);
   changed = true;
   return true;
 }
@@ -70,8 +66,11 @@ void CloseScreen() {
   if (pixels == nullptr) return;
   munmap(pixels, kScreenBytes);
   pixels = nullptr;
+  // Removed before it is forgotten: a signal in between removes it again,
+  // which does no harm, where the other order could leave it behind.
   unlink(screenPath.c_str());
-  screenPathForSignal[0] = '\0';
+  ForgetRemovalOnSignal(screenRemovalSlot);
+  screenRemovalSlot = -1;
   screenPath.clear();
   unsetenv(kScreenVariable);
 }

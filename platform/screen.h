@@ -12,9 +12,11 @@ constexpr int kScreenHeight = 768;
 constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
 constexpr const char* kScreenVariable = "TRAK_SCREEN";
 
-// Creates the screen file (mode 0600, in $XDG_RUNTIME_DIR or /tmp), maps it,
-// fills it with colour 0 and publishes its path in TRAK_SCREEN. Returns false
-// with a reason when the file cannot be made.
+// Creates the screen file (mode 0600, named with the process id in the private
+// folder of own_files.h, after removing the screen files killed runs left
+// there), maps it, fills it with colour 0 and publishes its path in
+// TRAK_SCREEN. An ending signal removes it, after ending a running child
+// (signal_cleanup.h). Returns false with a reason when the file cannot be made.
 bool OpenScreen(std::string* whyNot);
 // Unmaps and removes the screen file. Safe to call twice or before OpenScreen.
 void CloseScreen();

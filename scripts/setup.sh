@@ -10,6 +10,7 @@ packages="
   console-setup-linux hershey-fonts-data
   clang libclang-rt-dev
   xvfb xauth
+  locales
 "
 
 missing=""

@@ -1,10 +1,12 @@
 // Build-time generator of the four stroke font tables.
 //
-//   gen_stroke_fonts HERSHEY_DIR OUTPUT.cpp
+//   gen_stroke_fonts HERSHEY_DIR OUTPUT.cpp [DEPFILE]
 //
 // Reads one Hershey font (.jhf) for each of our stroke fonts and writes
 // kStrokeFontTables (platform/stroke_font.h). The build stops with a clear
-// message when a file is missing or malformed.
+// message when a file is missing or malformed. DEPFILE, when given, gets a
+// make-style rule naming the font files read, so the build makes the tables
+// again when one of them changes.
 //
 // The Hershey Fonts were originally created by Dr. A. V. Hershey while
 // working at the U. S. National Bureau of Standards. The format of the font
@@ -171,8 +173,29 @@ void WriteFont(std::ofstream& out, int index, const Font& font) {
   if (first > 65535) Fail(std::string(kFontSources[index].file) + " has too many points for the table");
 }
 
+// A path as a make-style dependency file spells it: blanks, '#' and '$'
+// escaped.
+std::string DepfilePath(const std::string& path) {
+  std::string spelled;
+  for (char c : path) {
+    if (c == ' ' || c == '#') spelled += '\\';
+    if (c == '$') spelled += '$';
+    spelled += c;
+  }
+  return spelled;
+}
+
+void WriteDepfile(const std::string& depfile, const std::string& output, const std::string& folder) {
+  std::ofstream out(depfile);
+  out << DepfilePath(output) << ":";
+  for (const FontSource& source : kFontSources) out << " \\\n  " << DepfilePath(folder + "/" + source.file);
+  out << "\n";
+  out.close();
+  if (!out) Fail("cannot write " + depfile);
+}
+
 int Generate(int argc, char** argv) {
-  if (argc != 3) Fail("usage: gen_stroke_fonts HERSHEY_DIR OUTPUT.cpp");
+  if (argc != 3 && argc != 4) Fail("usage: gen_stroke_fonts HERSHEY_DIR OUTPUT.cpp [DEPFILE]");
   std::string folder = argv[1];
   std::vector<Font> fonts;
   for (const FontSource& source : kFontSources) fonts.push_back(ReadFont(folder + "/" + source.file));
@@ -196,6 +219,7 @@ int Generate(int argc, char** argv) {
   out << "};\n";
   out.close();
   if (!out) Fail(std::string("cannot write ") + argv[2]);
+  if (argc == 4) WriteDepfile(argv[3], argv[2], folder);
   return 0;
 }
 

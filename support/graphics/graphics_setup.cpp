@@ -13,7 +13,8 @@ void InitGraphics(const std::string& windowTitle) {
 }
 
 void LoadPalette(const std::string& fileName) {
-  static uint8_t table[768] = {};
+  // Zeroed on every load: a short file leaves nothing of an earlier palette.
+  uint8_t table[768] = {};
   if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
     std::size_t ignored = std::fread(table, 1, sizeof table, file);
     (void)ignored;

@@ -11,7 +11,8 @@
 void InitGraphics(const std::string& windowTitle);
 
 // Reads the 768-byte palette file as one record and loads it. A short or
-// missing file is not reported: what was read is loaded, the rest stays 0.
+// missing file is not reported: what was read is loaded, the rest is 0 (also
+// when an earlier load filled it).
 void LoadPalette(const std::string& fileName);
 
 // Loads entries 0..255, red, green, blue each, in the order the DAC took them.

@@ -1,6 +1,5 @@
 #include "support/trip/file_chooser.h"
 
-#include <cctype>
 #include <string>
 
 #include "platform/dos_directory.h"
@@ -24,16 +23,6 @@ namespace {
 constexpr int kX0 = 100;
 constexpr int kY0 = 200;
 constexpr std::size_t kMaxLineLength = 100;
-
-std::string PadRight(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
-  return text;
-}
-
-std::string PadLeft(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
 
 std::string FileRowLine(const DirectoryEntry& entry, bool withDistance) {
   int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
@@ -79,6 +68,8 @@ void RemoveHighlight(TripList list, const FileRow& row, int y) {
   OutTextXY(kX0, y, row.line);
 }
 
+}  // namespace
+
 // Moves the selection by the key's mapped code. The letters H, P, K, M, G and
 // O share their codes with the arrows, Home and End, and move it the same way
 // on purpose; an extended key's leading 0 moves nothing.
@@ -93,8 +84,6 @@ int MoveSelection(int selected, int count, uint8_t code) {
     default: return selected;
   }
 }
-
-}  // namespace
 
 std::vector<FileRow> ListTripFiles(bool withDistance) {
   std::vector<FileRow> rows;
@@ -125,7 +114,7 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   Highlight(list, rows[0], RowY(selected));
   uint8_t code = 0;
   do {
-    code = static_cast<uint8_t>(std::toupper(ReadKey()));
+    code = UpperCaseKey(ReadKey());
     RemoveHighlight(list, rows[selected - 1], RowY(selected));
     selected = MoveSelection(selected, count, code);
     Highlight(list, rows[selected - 1], RowY(selected));

@@ -2,6 +2,7 @@
 // of text over the graphics screen, one chosen with the keyboard.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,12 @@ enum class TripList { Editor, Player };
 // The column titles that stand over the rows.
 extern const char kEditorColumnTitles[];
 extern const char kPlayerColumnTitles[];
+
+// The selection after a key of a list of count rows (1..count): Up and Down
+// by one row, stopping at the ends; Home and Left to the first row, End and
+// Right to the last; any other code leaves it. The code is read through
+// MapKey, so the letters that share the arrows' codes move it too.
+int MoveSelection(int selected, int count, uint8_t code);
 
 // The rows of the "*.TRP" files, in directory order, at most 30.
 std::vector<FileRow> ListTripFiles(bool withDistance);

@@ -7,14 +7,21 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/own_files.h"
 #include "platform/program_exit.h"
+#include "platform/signal_cleanup.h"
 #include "support/files/file_helpers.h"
+#include "support/files/run_program.h"
 
 const char kTripSignature[] =
     "TRAK trip file: a cycling route, its notes and its details over a background picture. Made by TRAKO.";
 static_assert(sizeof kTripSignature - 1 == kTripSignatureLength);
 
 namespace {
+
+// The save temporary's name in the trip's folder: ".trak-save-" + pid +
+// "-XXXXXX"; the dot keeps it out of the lists.
+constexpr const char* kSaveTemporaryPrefix = ".trak-save-";
 
 // Header field offsets.
 constexpr int kSignatureAt = 0;
@@ -221,22 +228,28 @@ bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
   if (replacing && (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
 
   const std::string folder = FolderOf(fileName);
-  std::string temporary = folder + "/.trak-save-XXXXXX";
-  int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  RemoveSaveLeftovers(folder);
+  // Beyond the file-size limit the write fails (and is reported) instead of
+  // SIGXFSZ ending the program with the temporary left behind.
+  WritesPastTheSizeLimitFail();
+  std::string temporary;
+  int removalSlot = -1;
+  int fd = CreateOwnFile(folder, kSaveTemporaryPrefix, &temporary, &removalSlot);
   if (fd < 0) return false;
   // The new file keeps the old one's permissions, or gets a new file's.
   // Best effort: some file systems (FAT) refuse to change them.
   (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode());
   bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
-  if (!written || rename(temporary.c_str(), fileName.c_str()) != 0) {
-    unlink(temporary.c_str());
-    return false;
-  }
-  return SyncFolder(folder);
+  const bool renamed = written && rename(temporary.c_str(), fileName.c_str()) == 0;
+  if (!renamed) unlink(temporary.c_str());
+  ForgetRemovalOnSignal(removalSlot);
+  return renamed && SyncFolder(folder);
 }
 
 }  // namespace
+
+void RemoveSaveLeftovers(const std::string& folder) { RemoveDeadLeftovers(folder, kSaveTemporaryPrefix); }
 
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName) {
   return ReplaceFile(fileName, EncodeTrip(trip));
@@ -260,7 +273,7 @@ void ReadTripFile(TripDocument& trip, const std::string& fileName) {
   trip.tripDate = header.tripDate;
   trip.distanceKm = header.distanceKm;
 
-  if (!FileExists(trip.backgroundName)) FatalError("subor " + trip.backgroundName.str() + " sa nenachadza na disku");
+  if (!IsBackgroundProgram(trip.backgroundName)) FatalError("subor " + trip.backgroundName.str() + " sa nenachadza na disku");
 
   // The track: the stored count, cut to the capacity and to the whole
   // elements the file holds, never below the origin element.

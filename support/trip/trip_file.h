@@ -52,15 +52,22 @@ struct TripHeader {
 };
 
 // Replaces the file with the whole document, crash-safely: the new content
-// goes to a temporary file in the same folder, which is synced and renamed
-// over the old one, and then the folder is synced. Returns false when the
-// file could not be written; up to the rename that leaves the old file (if
-// any) untouched and no temporary file behind. Only a failed sync of the
+// goes to a temporary file in the same folder (".trak-save-" + the process id
+// + six random characters), which is synced and renamed over the old one, and
+// then the folder is synced. Returns false when the file could not be
+// written, also past the file-size limit; up to the rename that leaves the
+// old file (if any) untouched and no temporary file behind, and so does an
+// ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during the save. A
+// killed run's temporaries in the folder are removed first. Only a failed sync of the
 // folder after the rename, where the new content is already in place but may
 // not outlast a power cut, is reported as a failure too. A read-only file (no
 // write permission for its owner) is not replaced, as DOS would not open it
 // for writing; nor is a folder.
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName);
+
+// Removes the save temporaries that runs no longer alive left in the folder
+// (regular files of this user only); the editor does it when it starts.
+void RemoveSaveLeftovers(const std::string& folder);
 
 // The first 364 bytes of the file as a header. Bytes missing at the end of a
 // short (or unreadable) file read as zero, and a text is cut where the file ends.
@@ -68,8 +75,10 @@ TripHeader ReadTripHeader(const std::string& fileName);
 
 // Replaces the document's file-held fields (all but fileName) with the file's
 // content. Ends the program through FatalError with "subor " + name +
-// " sa nenachadza na disku" when the background program the file names is not
-// in the current directory; nothing more is read then.
+// " sa nenachadza na disku" when the name the file holds is not a background
+// program of the current directory (IsBackgroundProgram: a path, a folder or
+// a file without 255 as its third byte counts as missing); nothing more is
+// read then.
 //
 // A damaged file never makes the document hold more than its capacities, and
 // never stops the program (beyond the missing background program):

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,17 @@
 #include "platform/screen.h"
 #include "support/trip/file_chooser.h"
 #include "support/trip/trip_file.h"
+#include "tests/harness/live_shot.h"
+#include "tests/harness/png_shot.h"
+#include "tests/harness/screen_text.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
 class ChooserTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/trak-chooser-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    folder_ = pattern;
+    folder_ = temp_.path.string();
     char here[4096];
     ASSERT_NE(getcwd(here, sizeof here), nullptr);
     previous_ = here;
@@ -41,8 +44,6 @@ class ChooserTest : public ::testing::Test {
     CloseScreen();
     DropTypedKeys();
     EXPECT_EQ(chdir(previous_.c_str()), 0);
-    std::string command = "rm -rf '" + folder_ + "'";
-    EXPECT_EQ(std::system(command.c_str()), 0);
   }
 
   // Opens the headless input with these script lines; the chooser reads them.
@@ -56,6 +57,16 @@ class ChooserTest : public ::testing::Test {
 
   static uint8_t At(int x, int y) { return ScreenPixels()[y * kScreenWidth + x]; }
 
+  // The screen as the script's "shot NAME" line saved it.
+  ScreenShot SavedShot(const std::string& name) {
+    ScreenShot shot;
+    std::string why;
+    EXPECT_TRUE(ReadScreenShot(folder_ + "/" + name, &shot, &why)) << why;
+    return shot;
+  }
+  std::string ShotLine(const std::string& name) { return "shot " + folder_ + "/" + name + "\n"; }
+
+  TempFolder temp_{"trak-chooser"};
   std::string folder_;
   std::string previous_;
 };
@@ -80,23 +91,22 @@ void WriteTrip(const std::string& name, const std::string& background, const std
   ASSERT_EQ(utime(name.c_str(), &times), 0);
 }
 
-// What the screen shows in a row of text, by comparing it with the text
-// drawn in the 8 x 8 font on a clean screen in the same colour.
-bool ShowsText(int x, int y, const std::string& text, uint8_t colour) {
-  std::vector<uint8_t> saved(ScreenPixels(), ScreenPixels() + kScreenBytes);
-  SetFillStyle(0);
-  Bar(x, y, x + 8 * static_cast<int>(text.size()) - 1, y + 7);
-  SetColor(colour);
-  OutTextXY(x, y, text);
-  bool same = true;
-  for (int row = y; row < y + 8; ++row)
-    for (int column = x; column < x + 8 * static_cast<int>(text.size()) && column < kScreenWidth; ++column)
-      if (saved[row * kScreenWidth + column] != ScreenPixels()[row * kScreenWidth + column]) same = false;
-  std::copy(saved.begin(), saved.end(), ScreenPixels());
-  return same;
-}
+// The column titles over the two lists, as the user reads them.
+const std::string kEditorTitles =
+    "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru";
+const std::string kPlayerTitles =
+    "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru      Km";
 
-bool ShowsMessage(const std::string& text) { return ShowsText(5, 20, "--- " + text, 250); }
+// Whether the shot (the screen now, when none is given) shows the text at
+// (x, y) in the colour; the failure message says what stands there.
+::testing::AssertionResult Shows(const ScreenShot& shot, int x, int y, const std::string& text, int colour) {
+  if (TextShownAt(shot, x, y, text, colour)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << DescribeTextAt(shot, x, y, text, colour);
+}
+::testing::AssertionResult Shows(int x, int y, const std::string& text, int colour) {
+  return Shows(ShotOfScreen(), x, y, text, colour);
+}
+::testing::AssertionResult ShowsMessage(const std::string& text) { return Shows(5, 20, "--- " + text, 250); }
 
 TEST_F(ChooserTest, RowsAreBuiltColumnByColumn) {
   WriteTrip("MAPA.TRP", "KRAJINA.EXE", "Okolo jazera", 42);
@@ -122,8 +132,7 @@ TEST_F(ChooserTest, ColumnsLineUpWithTheTitlesAndLongRowsAreCut) {
       // The name padded to 12, the empty description padded to 20, the
       // distance right-aligned in 3, three blanks between the columns.
       EXPECT_EQ(row.line, "a.trp          0.37 KB   15.03.1997 14:07:05   HORY.EXE" + std::string(4 + 3 + 20 + 3 + 2, ' ') + "7");
-      // The size column starts at character 15, as the titles do.
-      EXPECT_EQ(std::string(kPlayerColumnTitles).find("Velkost"), 15u);
+      // The size column starts at character 15, under the title "Velkost".
       EXPECT_EQ(row.line.find("0.37"), 15u);
     } else {
       EXPECT_EQ(row.line.size(), 100u) << "cut at 100 characters";
@@ -179,6 +188,12 @@ TEST_F(ChooserTest, KeysMoveTheSelectionAndLettersActLikeArrows) {
   WriteTrip("ONE.TRP", "A.EXE", "", 0);
   WriteTrip("TWO.TRP", "A.EXE", "", 0);
   WriteTrip("THREE.TRP", "A.EXE", "", 0);
+  // The rows stand in directory order; the question names the file chosen.
+  const std::map<std::string, std::string> questions = {
+      {"ONE.TRP", "Vyberas si ONE.TRP     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"},
+      {"TWO.TRP", "Vyberas si TWO.TRP     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"},
+      {"THREE.TRP", "Vyberas si THREE.TRP   ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"},
+  };
   std::vector<FileRow> rows = ListTripFiles(false);
   ASSERT_EQ(rows.size(), 3u);
   for (const KeyCase& c : cases) {
@@ -186,47 +201,74 @@ TEST_F(ChooserTest, KeysMoveTheSelectionAndLettersActLikeArrows) {
     Keys(c.keys);
     TripDocument trip;
     EXPECT_TRUE(ChooseTripFile(TripList::Editor, trip));
-    EXPECT_EQ(trip.fileName, rows[c.chosenRow - 1].fileName);
-    EXPECT_TRUE(ShowsMessage("Vyberas si " + std::string(rows[c.chosenRow - 1].fileName) +
-                             std::string(12 - rows[c.chosenRow - 1].fileName.size(), ' ') +
-                             "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"));
+    const std::string chosen = rows[c.chosenRow - 1].fileName;
+    EXPECT_EQ(trip.fileName, chosen);
+    EXPECT_TRUE(ShowsMessage(questions.at(chosen)));
     CloseDisplay();
   }
 }
 
-TEST_F(ChooserTest, EditorListMarksTheSelectionWithAnArrow) {
+// The rows of ONE.TRP and TWO.TRP on A.EXE, written at 9:07:05 on 5 March 1997.
+const std::map<std::string, std::string> kEditorRows = {
+    {"ONE.TRP", "one.trp        0.37 KB    5.03.1997  9:07:05   A.EXE          "},
+    {"TWO.TRP", "two.trp        0.37 KB    5.03.1997  9:07:05   A.EXE          "},
+};
+const std::map<std::string, std::string> kPlayerRows = {
+    {"ONE.TRP", "one.trp        0.37 KB    5.03.1997  9:07:05   A.EXE                                   0"},
+    {"TWO.TRP", "two.trp        0.37 KB    5.03.1997  9:07:05   A.EXE                                   0"},
+};
+
+TEST_F(ChooserTest, EditorListShowsTitlesRowsAndMarksTheSelectionWithAnArrow) {
   WriteTrip("ONE.TRP", "A.EXE", "", 0);
   WriteTrip("TWO.TRP", "A.EXE", "", 0);
   std::vector<FileRow> rows = ListTripFiles(false);
-  Keys("key Down\nkey Enter\n");
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string first = kEditorRows.at(rows[0].fileName), second = kEditorRows.at(rows[1].fileName);
+  Keys(ShotLine("first.png") + "key Down\n" + ShotLine("second.png") + "key Enter\n");
   TripDocument trip;
   ASSERT_TRUE(ChooseTripFile(TripList::Editor, trip));
-  EXPECT_TRUE(ShowsText(100, 185, kEditorColumnTitles, 253));
-  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 255));
-  EXPECT_TRUE(ShowsText(76, 210, "-->" + rows[1].line, 157));
-  EXPECT_EQ(At(60, 195), 0) << "the box behind the list is black";
+
+  ScreenShot shot = SavedShot("first.png");
+  EXPECT_TRUE(Shows(shot, 5, 20, "--- Vyber si subor, ktory sa ma nacitat", 250));
+  EXPECT_TRUE(Shows(shot, 100, 185, kEditorTitles, 253));
+  EXPECT_TRUE(Shows(shot, 76, 200, "-->" + first, 157));
+  EXPECT_TRUE(Shows(shot, 100, 210, second, 255));
+  EXPECT_EQ(shot.At(60, 195), 0) << "the box behind the list is black";
+
+  shot = SavedShot("second.png");
+  EXPECT_TRUE(Shows(shot, 100, 185, kEditorTitles, 253));
+  EXPECT_TRUE(Shows(shot, 76, 200, "   " + first, 255)) << "the arrow is gone";
+  EXPECT_TRUE(Shows(shot, 76, 210, "-->" + second, 157));
 }
 
-TEST_F(ChooserTest, PlayerListHighlightsWithABar) {
+TEST_F(ChooserTest, PlayerListShowsTheKmColumnAndHighlightsWithABar) {
   WriteTrip("ONE.TRP", "A.EXE", "", 0);
   WriteTrip("TWO.TRP", "A.EXE", "", 0);
   std::vector<FileRow> rows = ListTripFiles(true);
-  Keys("key Down\nkey Enter\n");
+  ASSERT_EQ(rows.size(), 2u);
+  const std::string first = kPlayerRows.at(rows[0].fileName), second = kPlayerRows.at(rows[1].fileName);
+  Keys(ShotLine("first.png") + "key Down\n" + ShotLine("second.png") + "key Enter\n");
   TripDocument trip;
   trip.fileName = "OLD.TRP";
   ASSERT_TRUE(ChooseTripFile(TripList::Player, trip));
   EXPECT_EQ(trip.fileName, rows[1].fileName);
-  EXPECT_TRUE(ShowsText(100, 185, kPlayerColumnTitles, 253));
-  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 255));
-  // The bar spans x 80..900 and the row's 8 pixel lines, the text over it in 253.
-  EXPECT_EQ(At(80, 210), 55);
-  EXPECT_EQ(At(900, 217), 55);
-  EXPECT_EQ(At(901, 210), 0);
-  EXPECT_EQ(At(80, 200), 0) << "the first row's bar was taken away";
-  bool text = false;
-  for (int x = 100; x < 108; ++x)
-    for (int y = 210; y < 218; ++y) text = text || At(x, y) == 253;
-  EXPECT_TRUE(text);
+
+  ScreenShot shot = SavedShot("first.png");
+  EXPECT_TRUE(Shows(shot, 5, 20, "--- Vyber si subor, ktory sa ma nacitat", 250));
+  EXPECT_TRUE(Shows(shot, 100, 185, kPlayerTitles, 253));
+  EXPECT_TRUE(Shows(shot, 100, 200, first, 253)) << "the chosen row over the bar";
+  EXPECT_TRUE(Shows(shot, 100, 210, second, 255));
+
+  shot = SavedShot("second.png");
+  EXPECT_TRUE(Shows(shot, 100, 200, first, 255));
+  EXPECT_TRUE(Shows(shot, 100, 210, second, 253));
+  // The bar spans x 80..900 and the row's 8 pixel lines.
+  EXPECT_EQ(shot.At(80, 210), 55);
+  EXPECT_EQ(shot.At(900, 217), 55);
+  EXPECT_EQ(shot.At(901, 210), 0);
+  EXPECT_EQ(shot.At(79, 210), 0);
+  EXPECT_EQ(shot.At(80, 200), 0) << "the first row's bar was taken away";
+  EXPECT_EQ(shot.At(80, 218), 0);
 }
 
 int redraws = 0;
@@ -278,7 +320,7 @@ TEST_F(ChooserTest, LoadTripReadsTheChosenFileAndSaysSo) {
   written.track[2] = {1, 2, 3, 4, 5};
   written.distanceKm = 77;
   ASSERT_TRUE(WriteTripFile(written, "RIDE.TRP"));
-  std::ofstream("A.EXE") << "picture";
+  std::ofstream("A.EXE") << "# \xFF picture program";
   Keys("key Enter\n");
   redraws = 0;
   TripDocument trip;
@@ -305,12 +347,10 @@ TEST_F(ChooserTest, LoadTripWithoutAChoiceChangesNothing) {
 
 TEST_F(ChooserTest, PassiveListShowsEveryRowInOneColour) {
   WriteTrip("ONE.TRP", "A.EXE", "Prvy", 0);
-  std::vector<FileRow> rows = ListTripFiles(false);
-  std::vector<uint8_t> before(ScreenPixels(), ScreenPixels() + kScreenBytes);
   for (int i = 0; i < kScreenBytes; ++i) ScreenPixels()[i] = 9;
   ShowPassiveTripList();
-  EXPECT_TRUE(ShowsText(100, 185, kEditorColumnTitles, 114));
-  EXPECT_TRUE(ShowsText(100, 200, rows[0].line, 114));
+  EXPECT_TRUE(Shows(100, 185, kEditorTitles, 114));
+  EXPECT_TRUE(Shows(100, 200, "one.trp        0.37 KB    5.03.1997  9:07:05   A.EXE          Prvy", 114));
   // The box reaches from (50, 150) to (maxX - 100, 260).
   EXPECT_EQ(At(50, 150), 0);
   EXPECT_EQ(At(923, 260), 0);

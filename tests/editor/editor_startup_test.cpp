@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/editor/editor_scenario.h"
 #include "tests/harness/folder_watch.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
@@ -89,9 +90,9 @@ CursorPlace CursorOnScreen(const ScreenShot& shot) {
 }
 
 TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
-  std::vector<ScreenShot> shots = RunEditorWithShots("wait 100\nshot start.png", {"start.png"});
-  ASSERT_EQ(shots.size(), 1u);
-  const ScreenShot& shot = shots[0];
+  EditorFolder folder;  // over the test picture, so the cursor point's own colour is known
+  EditorRun run = RunEditing(folder, "wait 100\nshot start.png");
+  const ScreenShot& shot = run.Shot("start.png");
   CursorPlace place = CursorOnScreen(shot);
   EXPECT_EQ(place.x, 511);
   EXPECT_EQ(place.y, 383);
@@ -103,7 +104,7 @@ TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
   EXPECT_EQ(shot.At(511 - 13, 383), 0) << "the cross starts on the ring";
   EXPECT_EQ(shot.At(511 + 14, 383), 0);
   EXPECT_EQ(shot.At(511 + 12, 383), 0);
-  EXPECT_EQ(shot.At(511, 383), 0);
+  EXPECT_EQ(shot.At(511, 383), BandColour(511, 383)) << "the cursor point itself shows the picture";
   // The welcome message on the message bar.
   const std::string welcome = "--- Vytaj pri praci s Editorom Trakov.  (haha)";
   EXPECT_TRUE(TextShownAt(shot, 5, 20, welcome, 250)) << DescribeTextAt(shot, 5, 20, welcome, 250);
@@ -168,6 +169,8 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
   CursorPlace corner = CursorOnScreen(shots[0]);
   EXPECT_EQ(corner.x, 22);
   EXPECT_EQ(corner.y, 50);
+  const std::string stop = "--- Dalej s mysou uz nepohnes...";
+  EXPECT_TRUE(TextShownAt(shots[0], 5, 20, stop, 250)) << DescribeTextAt(shots[0], 5, 20, stop, 250);
   // Past the bottom the cursor is set to y 735 although the bound tested is 730.
   CursorPlace far = CursorOnScreen(shots[1]);
   EXPECT_EQ(far.x, 1000);
@@ -175,25 +178,27 @@ TEST(EditorMainLoop, CursorIsKeptInTheDrawingArea) {
 }
 
 TEST(EditorMainLoop, CtrlF10EndsTheProgramAndRemovesTheScreenFile) {
-  // The screen file is made in XDG_RUNTIME_DIR; the folder's record of names
-  // made and removed shows that it was there during the run and is gone.
+  // The screen file is made in the private folder XDG_RUNTIME_DIR/trak; the
+  // folder's record of names made and removed shows that it was there during
+  // the run and is gone.
   TestFolder folder;
   const fs::path runtime = folder.root / "runtime";
-  fs::create_directory(runtime);
+  const fs::path screenFolder = runtime / "trak";
+  fs::create_directories(screenFolder);
   FolderWatch watch;
   std::string why;
-  ASSERT_TRUE(watch.Start(runtime, &why)) << why;
-  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", "wait 50\nkey ctrl+F10\n",
+  ASSERT_TRUE(watch.Start(screenFolder, &why)) << why;
+  ProgramRun run = RunHeadless(folder, "TRAKO.EXE", MouseReadyWait() + kEditorNewTrip + "wait 50\nkey ctrl+F10\n",
                                {{"XDG_RUNTIME_DIR", runtime.string()}});
   EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(run.err, "");
   std::vector<FolderEvent> events = watch.Events();
   ASSERT_EQ(events.size(), 2u) << "the screen file made, then removed";
   EXPECT_TRUE(events[0].created);
-  EXPECT_EQ(events[0].name.rfind("trak-screen-", 0), 0u) << events[0].name;
+  EXPECT_EQ(events[0].name.rfind("screen-", 0), 0u) << events[0].name;
   EXPECT_FALSE(events[1].created);
   EXPECT_EQ(events[1].name, events[0].name);
-  EXPECT_TRUE(fs::is_empty(runtime));
+  EXPECT_TRUE(fs::is_empty(screenFolder));
 }
 
 }  // namespace

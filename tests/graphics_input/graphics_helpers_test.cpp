@@ -1,10 +1,7 @@
 // The shared drawing helpers and the graphics set-up, checked on the screen.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
-#include <cstdlib>
+#include <fstream>
 #include <string>
 
 #include "platform/draw.h"
@@ -12,6 +9,9 @@
 #include "platform/screen.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/graphics/graphics_setup.h"
+#include "tests/harness/live_shot.h"
+#include "tests/harness/screen_text.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
@@ -85,10 +85,9 @@ TEST_F(GraphicsHelpersTest, TextOnBackgroundFillsOnePixelAround) {
   }
   EXPECT_EQ(At(30, 48), 7);
   EXPECT_EQ(At(30, 60), 7);
-  int textPixels = 0;
-  for (int y = 50; y < 58; ++y)
-    for (int x = 10; x < 50; ++x) textPixels += At(x, y) == 55 ? 1 : 0;
-  EXPECT_GT(textPixels, 40) << "the text is written over the box in the current colour";
+  // The text over the box in the current colour.
+  ScreenShot shot = ShotOfScreen();
+  EXPECT_TRUE(TextShownAt(shot, 10, 50, "HELLO", 55)) << DescribeTextAt(shot, 10, 50, "HELLO", 55);
 }
 
 TEST_F(GraphicsHelpersTest, CentreTextPlacesTextInTheMiddle) {
@@ -132,12 +131,10 @@ TEST_F(GraphicsHelpersTest, FillBoxFillsInclusiveCornersAndSetsTheFill) {
   EXPECT_EQ(At(100, 100), 44);
 }
 
-std::string WriteTempFile(const std::string& bytes) {
-  char path[] = "/tmp/trak-palette-XXXXXX";
-  int fd = mkstemp(path);
-  std::FILE* file = fdopen(fd, "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
+// A palette file of these bytes in a folder of its own.
+std::string WritePaletteFile(const TempFolder& folder, const std::string& bytes) {
+  std::string path = (folder.path / "TEST.PAL").string();
+  std::ofstream(path, std::ios::binary) << bytes;
   return path;
 }
 
@@ -146,9 +143,8 @@ TEST_F(GraphicsHelpersTest, PaletteFileIsReadIntoSixBitEntries) {
   for (int i = 0; i < 768; ++i) bytes[i] = static_cast<char>(i % 64);
   bytes[3] = '\xFF';  // entry 1 red: only 6 bits reach the DAC
   bytes[767] = '\x40';
-  std::string path = WriteTempFile(bytes);
-  LoadPalette(path);
-  std::remove(path.c_str());
+  TempFolder folder;
+  LoadPalette(WritePaletteFile(folder, bytes));
   const uint8_t* entries = PaletteEntries();
   EXPECT_EQ(entries[0], 0);
   EXPECT_EQ(entries[1], 1);
@@ -158,12 +154,27 @@ TEST_F(GraphicsHelpersTest, PaletteFileIsReadIntoSixBitEntries) {
 }
 
 TEST_F(GraphicsHelpersTest, ShortPaletteFileLoadsWhatItHolds) {
-  std::string path = WriteTempFile(std::string(6, '\x21'));
-  LoadPalette(path);
-  std::remove(path.c_str());
+  TempFolder folder;
+  LoadPalette(WritePaletteFile(folder, std::string(6, '\x21')));
   const uint8_t* entries = PaletteEntries();
   EXPECT_EQ(entries[0], 0x21);
   EXPECT_EQ(entries[5], 0x21);
+}
+
+TEST_F(GraphicsHelpersTest, ALaterShortOrMissingPaletteKeepsNothingOfAnEarlierOne) {
+  const struct {
+    const char* what;
+    std::string bytes;  // empty: no file at all
+  } cases[] = {{"six bytes", std::string(6, '\x21')}, {"no file", ""}};
+  for (const auto& c : cases) {
+    TempFolder folder;
+    LoadPalette(WritePaletteFile(folder, std::string(768, '\x2A')));
+    std::string path = c.bytes.empty() ? (folder.path / "MISSING.PAL").string() : WritePaletteFile(folder, c.bytes);
+    LoadPalette(path);
+    const uint8_t* entries = PaletteEntries();
+    std::string expected = c.bytes + std::string(768 - c.bytes.size(), '\0');
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries), 768), expected) << c.what;
+  }
 }
 
 TEST_F(GraphicsHelpersTest, AllFourStrokeFontsRegister) {

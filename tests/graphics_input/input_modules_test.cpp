@@ -13,20 +13,34 @@
 #include "platform/screen.h"
 #include "support/input/keys.h"
 #include "support/input/mouse.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
-TEST(MapKey, MapsTheNavigationAndFunctionKeysAndLeavesEveryOtherCode) {
-  // Input -> result; every code not listed maps to itself.
-  const std::pair<int, int> kMapped[] = {
-      {59, 101}, {60, 102}, {61, 103}, {62, 104}, {63, 105}, {64, 106}, {65, 107}, {66, 108}, {67, 109},
-      {68, 110}, {72, 8},   {80, 2},   {75, 4},   {77, 6},   {71, 7},   {73, 9},   {79, 1},   {81, 3},
-      {82, 0},   {83, 11},  {8, 108},  {9, 109},
-  };
+// The numeric keypad, row by row, with the navigation key on each digit and
+// the BIOS scan codes of those keys: the scan codes run along the rows (71,
+// 72, 73 over 75, 76, 77 over 79, 80, 81; 76 is the keypad's 5, no navigation
+// key), Ins (82) and Del (83) below.
+//
+//   7 Home 71   8 Up   72   9 PgUp 73
+//   4 Left 75   5      76   6 Right 77
+//   1 End  79   2 Down 80   3 PgDn 81
+//   0 Ins  82               . Del  83 (mapped to 11)
+int KeypadDigitOf(int scanCode) {
+  if (scanCode == 82) return 0;
+  if (scanCode == 83) return 11;
+  const int row = (scanCode - 71) / 4, column = (scanCode - 71) % 4;
+  if (scanCode < 71 || scanCode > 81 || column == 3 || scanCode == 76) return -1;
+  return 7 - 3 * row + column;
+}
+
+TEST(MapKey, MapsEveryCodeByTheKeyItStandsFor) {
   for (int code = 0; code < 256; ++code) {
-    int expected = code;
-    for (const auto& [input, result] : kMapped)
-      if (input == code) expected = result;
+    int expected = code;  // every code not named below is returned unchanged
+    if (code >= 59 && code <= 68) expected = 100 + (code - 58);  // F1..F10: 100 + the key's number
+    if (KeypadDigitOf(code) >= 0) expected = KeypadDigitOf(code);
+    if (code == 8) expected = 108;  // Backspace: the code of F8
+    if (code == 9) expected = 109;  // Tab: the code of F9
     EXPECT_EQ(MapKey(static_cast<uint8_t>(code)), expected) << code;
   }
 }
@@ -55,7 +69,6 @@ class InputModulesTest : public ::testing::Test {
   void TearDown() override {
     CloseDisplay();
     CloseScreen();
-    std::remove(scriptPath_.c_str());
   }
   void Script(const std::string& lines) {
     CloseDisplay();
@@ -64,7 +77,8 @@ class InputModulesTest : public ::testing::Test {
     std::string whyNot;
     ASSERT_TRUE(OpenDisplay("test", &whyNot)) << whyNot;
   }
-  std::string scriptPath_ = "/tmp/trak-input-" + std::to_string(getpid()) + ".script";
+  TempFolder folder_;
+  std::string scriptPath_ = (folder_.path / "input.script").string();
 };
 
 TEST_F(InputModulesTest, ShiftCtrlAndAltAreReadLive) {

@@ -13,6 +13,30 @@ struct File {
   }
 };
 
+struct PngReader {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+  ~PngReader() { png_destroy_read_struct(&png, &info, nullptr); }
+};
+
+// libpng reports an error by a longjmp back to the last setjmp. Each call
+// that can fail stands in a function of its own that holds no C++ object and
+// changes no variable after its setjmp, so the jump skips no destructor and
+// finds every value as it was.
+bool ReadInfo(png_structp png, png_infop info, std::FILE* file) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_init_io(png, file);
+  png_read_info(png, info);
+  return true;
+}
+
+bool ReadRows(png_structp png, png_bytepp rows) {
+  if (setjmp(png_jmpbuf(png))) return false;
+  png_read_image(png, rows);
+  png_read_end(png, nullptr);
+  return true;
+}
+
 }  // namespace
 
 bool ReadScreenShot(const std::string& path, ScreenShot* shot, std::string* whyOut) {
@@ -23,17 +47,14 @@ bool ReadScreenShot(const std::string& path, ScreenShot* shot, std::string* whyO
     *why = "no file " + path;
     return false;
   }
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
+  PngReader reader;
+  if (reader.info == nullptr || !ReadInfo(reader.png, reader.info, in.file)) {
     *why = "not a readable PNG: " + path;
     return false;
   }
-  png_init_io(png, in.file);
-  png_read_info(png, info);
+  png_structp png = reader.png;
+  png_infop info = reader.info;
   if (png_get_color_type(png, info) != PNG_COLOR_TYPE_PALETTE || png_get_bit_depth(png, info) != 8) {
-    png_destroy_read_struct(&png, &info, nullptr);
     *why = "not an 8-bit paletted PNG: " + path;
     return false;
   }
@@ -51,8 +72,9 @@ bool ReadScreenShot(const std::string& path, ScreenShot* shot, std::string* whyO
   shot->indices.assign(static_cast<std::size_t>(shot->width) * shot->height, 0);
   std::vector<png_bytep> rows(shot->height);
   for (int y = 0; y < shot->height; ++y) rows[y] = shot->indices.data() + static_cast<std::size_t>(y) * shot->width;
-  png_read_image(png, rows.data());
-  png_read_end(png, nullptr);
-  png_destroy_read_struct(&png, &info, nullptr);
+  if (!ReadRows(png, rows.data())) {
+    *why = "not a readable PNG: " + path;
+    return false;
+  }
   return true;
 }

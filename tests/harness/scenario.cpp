@@ -35,6 +35,8 @@ AxisMove MickeysFor(int distance, int ratio, int fraction) {
 
 }  // namespace
 
+const char kEditorNewTrip[] = "key n\nwait 100\nkey Enter\nwait 300\n";
+
 std::string MouseReadyWait() { return "wait " + std::to_string(kMouseReadyMilliseconds) + "\n"; }
 
 std::string ScriptWithShots(const TestFolder& folder, const std::string& script) {
@@ -76,7 +78,8 @@ ScenarioRun RunScenario(const TestFolder& folder, const std::string& program, co
 std::vector<ScreenShot> RunEditorWithShots(const std::string& body, const std::vector<std::string>& shotNames,
                                            ProgramRun* runOut) {
   TestFolder folder;
-  ScenarioRun scenario = RunScenario(folder, "TRAKO.EXE", MouseReadyWait() + body + "\nkey ctrl+F10\n", shotNames);
+  ScenarioRun scenario =
+      RunScenario(folder, "TRAKO.EXE", MouseReadyWait() + kEditorNewTrip + body + "\nkey ctrl+F10\n", shotNames);
   if (runOut != nullptr) *runOut = scenario.run;
   EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.out << scenario.run.err;
   return scenario.shots;

@@ -38,8 +38,13 @@ struct ScenarioRun {
 ScenarioRun RunScenario(const TestFolder& folder, const std::string& program, const std::string& script,
                         const std::vector<std::string>& shotNames = {}, const std::vector<EnvSetting>& env = {});
 
-// The editor in a fresh folder: MouseReadyWait, then the body, then Ctrl-F10
-// to end it; expects exit code 0 and returns the named shots in order.
+// The editor's start screen left with a new trip: N, then Enter on the
+// first picture of the list.
+extern const char kEditorNewTrip[];
+
+// The editor in a fresh folder: MouseReadyWait, a new trip on the first
+// picture listed (kEditorNewTrip), then the body, then Ctrl-F10 to end it;
+// expects exit code 0 and returns the named shots in order.
 std::vector<ScreenShot> RunEditorWithShots(const std::string& body, const std::vector<std::string>& shotNames,
                                            ProgramRun* runOut = nullptr);
 

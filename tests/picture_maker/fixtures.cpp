@@ -146,19 +146,10 @@ std::vector<std::string> FolderEntries(const std::string& folder) {
   return names;
 }
 
-TempFolder MakeTempFolder() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr && *base ? base : "/tmp") + "/trakpic_test_XXXXXX";
-  std::vector<char> name(pattern.begin(), pattern.end());
-  name.push_back('\0');
-  if (mkdtemp(name.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-  chmod(name.data(), 0755);  // the runs as "nobody" must reach in
-  return {name.data()};
-}
-
-void RemoveTempFolder(const TempFolder& folder) {
-  std::error_code ignored;
-  std::filesystem::remove_all(folder.path, ignored);
+void OpenToOthers(const TempFolder& folder) {
+  std::filesystem::permissions(folder.path, std::filesystem::perms::owner_all | std::filesystem::perms::group_read |
+                                                std::filesystem::perms::group_exec | std::filesystem::perms::others_read |
+                                                std::filesystem::perms::others_exec);
 }
 
 ShownPalette LoadShownPalette(const std::string& path) {

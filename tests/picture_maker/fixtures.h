@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/temp_folder.h"
+
 // A picture for a fixture: channels 1 (grey), 2 (grey, alpha), 3 (RGB) or 4
 // (RGBA), 8-bit samples, row by row.
 struct TestPicture {
@@ -31,11 +33,8 @@ void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
 std::vector<std::string> FolderEntries(const std::string& folder);  // sorted names
 
-struct TempFolder {
-  std::string path;
-};
-TempFolder MakeTempFolder();
-void RemoveTempFolder(const TempFolder& folder);
+// Lets the runs as "nobody" reach into the test's folder.
+void OpenToOthers(const TempFolder& folder);
 
 // The program folder's palette with the 6-bit values expanded to 8 bits, as
 // the display shows them.

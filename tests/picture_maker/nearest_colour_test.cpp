@@ -6,7 +6,7 @@
 #include <random>
 
 #include "tests/picture_maker/fixtures.h"
-#include "tools/picture_maker/nearest_colour.h"
+#include "trakpic/nearest_colour.h"
 
 namespace {
 

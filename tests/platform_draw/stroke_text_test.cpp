@@ -81,40 +81,31 @@ TEST_F(StrokeTextTest, StrokesAreSolidThinLinesInTheCurrentColour) {
   for (auto [x, y] : solid) EXPECT_EQ(At(x, y), 58);
 }
 
-TEST_F(StrokeTextTest, EditorTitleScreenIsLargeCentredAndInside) {
-  PixelSet title = CentredTitle(Font::SansSerif, 10, 360, "Editor Trakov");
-  Box box = BoundsOf(title);
-  EXPECT_GE(box.width(), 750);
-  EXPECT_LE(box.width(), 850);
-  EXPECT_LE(std::abs(box.left - (1023 - box.right)), 12) << "centred";
-  EXPECT_GE(box.top, 360);
-  SetTextStyle(Font::SansSerif, kHorizontal, 10);
-  EXPECT_LT(360 + TextHeight("Editor Trakov"), 500) << "clear of the version title below";
-
-  Box version = BoundsOf(CentredTitle(Font::Small, 10, 500, "TRAKO 0.1 beta testovacia verzia"));
-  EXPECT_GE(version.left, 75);
-  EXPECT_LE(version.right, 935);
-  EXPECT_LE(version.height(), 70);
-  EXPECT_GE(version.width(), 600) << "large";
-  EXPECT_LE(std::abs(version.left - (1023 - version.right)), 12) << "centred";
-}
-
-TEST_F(StrokeTextTest, PlayerTitleScreenIsLargeCentredAndInside) {
-  Box title = BoundsOf(CentredTitle(Font::SansSerif, 9, 580, "Prehravac Trakov"));
-  EXPECT_GE(title.left, 0);
-  EXPECT_LE(title.right, 1023);
-  EXPECT_GE(title.width(), 700) << "large";
-  EXPECT_LE(std::abs(title.left - (1023 - title.right)), 12) << "centred";
-  EXPECT_LT(title.bottom, 680) << "above the version title";
-
-  const std::string versionTitle = "TRAKPL 0.1 beta testovacia verzia";
-  Box version = BoundsOf(CentredTitle(Font::Small, 10, 680, versionTitle));
-  EXPECT_GE(version.left, 75);
-  EXPECT_LE(version.right, 935);
-  EXPECT_LE(version.height(), 70);
-  EXPECT_LT(version.bottom, 767);
-  SetTextStyle(Font::Small, kHorizontal, 10);
-  EXPECT_LE(680 + TextHeight(versionTitle), 767) << "the whole line fits on the screen";
+// The scale of the sizes the title screens use: at the largest sizes a short
+// title line spans most of the screen and a long one still fits inside it,
+// one under the other. (The titles themselves are tested through the
+// programs.)
+TEST_F(StrokeTextTest, LargeSizesSetATitleLineAcrossMostOfTheScreen) {
+  struct Case {
+    Font font;
+    int size;
+    std::string text;
+    int minWidth, maxWidth, maxHeight;
+  };
+  const Case cases[] = {
+      {Font::SansSerif, 10, "Trakov Trakov", 700, 900, 130},
+      {Font::SansSerif, 9, "Trakovy Trakovy", 700, 1000, 120},
+      {Font::Small, 10, "ABCDEF 0.1 abcd efghijklmn opqrst", 600, 900, 70},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    Box box = BoundsOf(CentredTitle(c.font, c.size, 300, c.text));
+    EXPECT_GE(box.width(), c.minWidth) << "large";
+    EXPECT_LE(box.width(), c.maxWidth) << "inside";
+    EXPECT_LE(box.height(), c.maxHeight);
+    EXPECT_GE(box.top, 300);
+    EXPECT_LE(std::abs(box.left - (1023 - box.right)), 12) << "centred";
+  }
 }
 
 TEST_F(StrokeTextTest, CharactersWithoutAGlyphAreBlanksOfAverageWidth) {

@@ -277,6 +277,34 @@ TEST(HeadlessScript, TrakShotIsSavedAtTheEndAndTheScreenFileRemoved) {
   EXPECT_FALSE(fs::exists(screen[0].substr(7))) << "the screen file is gone";
 }
 
+// The counts the script's `frames` lines wrote to standard error, in order.
+std::vector<int> FrameCounts(const ProgramRun& run) {
+  std::vector<int> counts;
+  const std::string prefix = "headless: ";
+  const std::string suffix = " frames shown";
+  std::size_t at = 0;
+  while ((at = run.err.find(prefix, at)) != std::string::npos) {
+    std::size_t end = run.err.find('\n', at);
+    std::string line = run.err.substr(at + prefix.size(), end - at - prefix.size());
+    if (line.size() > suffix.size() && line.compare(line.size() - suffix.size(), suffix.size(), suffix) == 0)
+      counts.push_back(std::stoi(line.substr(0, line.size() - suffix.size())));
+    at = end;
+  }
+  return counts;
+}
+
+TEST(HeadlessScript, FramesCountsTheFramesShownAndAnIdleProgramShowsNone) {
+  TestFolder folder;
+  ProgramRun run =
+      RunHeadless(folder, kProbe, "wait 100\nframes\nwait 5000\nframes\nkey p\nwait 100\nframes\nkey F10\n");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  std::vector<int> counts = FrameCounts(run);
+  ASSERT_EQ(counts.size(), 3u) << run.err;
+  EXPECT_GE(counts[0], 1) << "the pattern was shown";
+  EXPECT_EQ(counts[1], counts[0]) << "five idle seconds show no frame";
+  EXPECT_EQ(counts[2], counts[1] + 1) << "one painted pixel is one frame";
+}
+
 TEST(HeadlessScript, BadScriptEndsWithOneLineNamingTheLine) {
   TestFolder folder;
   const struct {
@@ -294,6 +322,7 @@ TEST(HeadlessScript, BadScriptEndsWithOneLineNamingTheLine) {
       {"text hello\n", "line 1: expected text \"...\""},
       {"text \"open\n", "line 1: expected text \"...\""},
       {"close now\n", "line 1: expected close"},
+      {"frames 2\n", "line 1: expected frames"},
   };
   for (const auto& c : cases) {
     ProgramRun run = RunHeadless(folder, kProbe, c.script);

@@ -2,7 +2,9 @@
 // states, typed text in code page 437, the shift-state byte and the buffer.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/keyboard.h"
@@ -19,64 +21,137 @@ class Keyboard : public ::testing::Test {
   }
 };
 
-struct StateCase {
+// The keys of a US keyboard as the BIOS knew them: the scan code of each,
+// and the character it types unshifted (0 for keys that type none). The
+// codes each key gives in its four states follow from these by the BIOS's
+// rules below, so every row of the program's code table is checked against
+// facts of its own.
+struct KeyFacts {
   KeyId key;
-  bool shift, ctrl, alt;
-  std::string codes;
-  const char* what;
+  const char* name;
+  int scan;
+  char typed;
 };
 
-TEST_F(Keyboard, KeysGiveTheirCodesInEachState) {
-  const StateCase cases[] = {
-      {KeyId::X, false, false, true, Extended(45), "Alt-X"},
-      {KeyId::Q, false, false, true, Extended(16), "Alt-Q"},
-      {KeyId::A, false, false, true, Extended(30), "Alt-A"},
-      {KeyId::L, false, false, true, Extended(38), "Alt-L"},
-      {KeyId::Z, false, false, true, Extended(44), "Alt-Z"},
-      {KeyId::M, false, false, true, Extended(50), "Alt-M"},
-      {KeyId::P, false, false, true, Extended(25), "Alt-P"},
-      {KeyId::Minus, false, false, true, Extended(130), "Alt-minus"},
-      {KeyId::Equals, false, false, true, Extended(131), "Alt-equals"},
-      {KeyId::Up, false, false, false, Extended(72), "Up"},
-      {KeyId::Down, false, false, false, Extended(80), "Down"},
-      {KeyId::Left, false, false, false, Extended(75), "Left"},
-      {KeyId::Right, false, false, false, Extended(77), "Right"},
-      {KeyId::Home, false, false, false, Extended(71), "Home"},
-      {KeyId::End, false, false, false, Extended(79), "End"},
-      {KeyId::PageUp, false, false, false, Extended(73), "PgUp"},
-      {KeyId::PageDown, false, false, false, Extended(81), "PgDn"},
-      {KeyId::Insert, false, false, false, Extended(82), "Ins"},
-      {KeyId::Delete, false, false, false, Extended(83), "Del"},
-      {KeyId::Up, true, false, false, Extended(72), "Shift-Up"},
-      {KeyId::Left, false, true, false, Extended(115), "Ctrl-Left"},
-      {KeyId::Right, false, true, false, Extended(116), "Ctrl-Right"},
-      {KeyId::Home, false, true, false, Extended(119), "Ctrl-Home"},
-      {KeyId::End, false, true, false, Extended(117), "Ctrl-End"},
-      {KeyId::PageUp, false, true, false, Extended(132), "Ctrl-PgUp"},
-      {KeyId::PageDown, false, true, false, Extended(118), "Ctrl-PgDn"},
-      {KeyId::Enter, false, false, false, "\r", "Enter"},
-      {KeyId::Enter, false, true, false, "\n", "Ctrl-Enter"},
-      {KeyId::KeypadEnter, false, false, false, "\r", "keypad Enter"},
-      {KeyId::Escape, false, false, false, "\x1b", "Esc"},
-      {KeyId::Tab, false, false, false, "\t", "Tab"},
-      {KeyId::Tab, true, false, false, Extended(15), "Shift-Tab"},
-      {KeyId::Backspace, false, false, false, "\b", "Backspace"},
-      {KeyId::Backspace, false, true, false, "\x7f", "Ctrl-Backspace"},
-      {KeyId::Space, false, true, false, " ", "Ctrl-Space"},
-      {KeyId::X, true, true, true, Extended(45), "Alt wins over Ctrl and Shift"},
-      {KeyId::C, true, true, false, "\x03", "Ctrl wins over Shift"},
-      // Printable keys type text instead; F11 and F12 belong to the window.
-      {KeyId::A, false, false, false, "", "a"},
-      {KeyId::A, true, false, false, "", "Shift-a"},
-      {KeyId::Digit1, false, false, false, "", "1"},
-      {KeyId::Space, false, false, false, "", "Space"},
-      {KeyId::F11, false, false, false, "", "F11"},
-      {KeyId::F12, false, true, false, "", "Ctrl-F12"},
-  };
-  for (const StateCase& c : cases) {
-    KeyDown(c.key, c.shift, c.ctrl, c.alt);
-    EXPECT_EQ(ReadEverything(), c.codes) << c.what;
+const KeyFacts kKeys[] = {
+    {KeyId::Escape, "Esc", 1, 0},        {KeyId::F1, "F1", 59, 0},           {KeyId::F2, "F2", 60, 0},
+    {KeyId::F3, "F3", 61, 0},            {KeyId::F4, "F4", 62, 0},           {KeyId::F5, "F5", 63, 0},
+    {KeyId::F6, "F6", 64, 0},            {KeyId::F7, "F7", 65, 0},           {KeyId::F8, "F8", 66, 0},
+    {KeyId::F9, "F9", 67, 0},            {KeyId::F10, "F10", 68, 0},         {KeyId::F11, "F11", 87, 0},
+    {KeyId::F12, "F12", 88, 0},          {KeyId::Digit1, "1", 2, '1'},       {KeyId::Digit2, "2", 3, '2'},
+    {KeyId::Digit3, "3", 4, '3'},        {KeyId::Digit4, "4", 5, '4'},       {KeyId::Digit5, "5", 6, '5'},
+    {KeyId::Digit6, "6", 7, '6'},        {KeyId::Digit7, "7", 8, '7'},       {KeyId::Digit8, "8", 9, '8'},
+    {KeyId::Digit9, "9", 10, '9'},       {KeyId::Digit0, "0", 11, '0'},      {KeyId::Minus, "-", 12, '-'},
+    {KeyId::Equals, "=", 13, '='},       {KeyId::Backspace, "Backspace", 14, 0}, {KeyId::Tab, "Tab", 15, 0},
+    {KeyId::Q, "Q", 16, 'q'},            {KeyId::W, "W", 17, 'w'},           {KeyId::E, "E", 18, 'e'},
+    {KeyId::R, "R", 19, 'r'},            {KeyId::T, "T", 20, 't'},           {KeyId::Y, "Y", 21, 'y'},
+    {KeyId::U, "U", 22, 'u'},            {KeyId::I, "I", 23, 'i'},           {KeyId::O, "O", 24, 'o'},
+    {KeyId::P, "P", 25, 'p'},            {KeyId::LeftBracket, "[", 26, '['}, {KeyId::RightBracket, "]", 27, ']'},
+    {KeyId::Enter, "Enter", 28, 0},      {KeyId::A, "A", 30, 'a'},           {KeyId::S, "S", 31, 's'},
+    {KeyId::D, "D", 32, 'd'},            {KeyId::F, "F", 33, 'f'},           {KeyId::G, "G", 34, 'g'},
+    {KeyId::H, "H", 35, 'h'},            {KeyId::J, "J", 36, 'j'},           {KeyId::K, "K", 37, 'k'},
+    {KeyId::L, "L", 38, 'l'},            {KeyId::Semicolon, ";", 39, ';'},   {KeyId::Apostrophe, "'", 40, '\''},
+    {KeyId::Grave, "`", 41, '`'},        {KeyId::Backslash, "\\", 43, '\\'}, {KeyId::Z, "Z", 44, 'z'},
+    {KeyId::X, "X", 45, 'x'},            {KeyId::C, "C", 46, 'c'},           {KeyId::V, "V", 47, 'v'},
+    {KeyId::B, "B", 48, 'b'},            {KeyId::N, "N", 49, 'n'},           {KeyId::M, "M", 50, 'm'},
+    {KeyId::Comma, ",", 51, ','},        {KeyId::Period, ".", 52, '.'},      {KeyId::Slash, "/", 53, '/'},
+    {KeyId::Space, "Space", 57, ' '},    {KeyId::Up, "Up", 72, 0},           {KeyId::Down, "Down", 80, 0},
+    {KeyId::Left, "Left", 75, 0},        {KeyId::Right, "Right", 77, 0},     {KeyId::Home, "Home", 71, 0},
+    {KeyId::End, "End", 79, 0},          {KeyId::PageUp, "PgUp", 73, 0},     {KeyId::PageDown, "PgDn", 81, 0},
+    {KeyId::Insert, "Ins", 82, 0},       {KeyId::Delete, "Del", 83, 0},      {KeyId::KeypadEnter, "keypad Enter", 28, 0},
+    {KeyId::KeypadPlus, "keypad +", 78, '+'},     {KeyId::KeypadMinus, "keypad -", 74, '-'},
+    {KeyId::KeypadMultiply, "keypad *", 55, '*'}, {KeyId::KeypadDivide, "keypad /", 53, '/'},
+};
+
+bool IsFunctionKey(const KeyFacts& k) { return k.scan >= 59 && k.scan <= 68 && k.typed == 0; }
+bool IsWindowKey(const KeyFacts& k) { return k.key == KeyId::F11 || k.key == KeyId::F12; }
+bool IsGrayKey(const KeyFacts& k) { return k.scan >= 71 && k.scan <= 83 && k.typed == 0; }
+bool IsLetter(const KeyFacts& k) { return k.typed >= 'a' && k.typed <= 'z'; }
+// The top row's keys whose Alt codes the BIOS moved up by 118: 1..9, 0, -, =.
+bool IsTopRow(const KeyFacts& k) { return k.scan >= 2 && k.scan <= 13; }
+
+std::string Code(int character) { return std::string(1, static_cast<char>(character)); }
+
+// What the BIOS buffer gets for the key with nothing, Shift, Ctrl or Alt held
+// ("" where the key gives nothing, or types its character as text instead).
+std::string Normal(const KeyFacts& k) {
+  if (IsWindowKey(k)) return "";
+  if (IsFunctionKey(k) || IsGrayKey(k)) return Extended(k.scan);
+  if (k.typed != 0) return "";  // typed text
+  switch (k.key) {
+    case KeyId::Escape: return Code(27);
+    case KeyId::Backspace: return Code(8);
+    case KeyId::Tab: return Code(9);
+    default: return Code(13);  // Enter, keypad Enter
   }
+}
+
+std::string Shifted(const KeyFacts& k) {
+  if (IsFunctionKey(k)) return Extended(k.scan + 25);  // Shift-F1 is 84
+  if (k.key == KeyId::Tab) return Extended(15);
+  return Normal(k);
+}
+
+std::string WithCtrl(const KeyFacts& k) {
+  if (IsWindowKey(k)) return "";
+  if (IsFunctionKey(k)) return Extended(k.scan + 35);  // Ctrl-F1 is 94, Ctrl-F10 103
+  if (IsLetter(k)) return Code(k.typed - 'a' + 1);     // Ctrl-A is 1 .. Ctrl-Z 26
+  if (IsGrayKey(k)) {
+    const std::pair<KeyId, int> ctrlGray[] = {
+        {KeyId::Left, 115}, {KeyId::Right, 116}, {KeyId::End, 117}, {KeyId::PageDown, 118}, {KeyId::Home, 119},
+        {KeyId::PageUp, 132}, {KeyId::Up, 141}, {KeyId::Down, 145}, {KeyId::Insert, 146}, {KeyId::Delete, 147}};
+    for (auto [key, scan] : ctrlGray)
+      if (key == k.key) return Extended(scan);
+  }
+  const std::pair<KeyId, std::string> ctrlOthers[] = {
+      {KeyId::Escape, Code(27)},         {KeyId::Backspace, Code(127)},    {KeyId::Tab, Extended(148)},
+      {KeyId::Enter, Code(10)},          {KeyId::KeypadEnter, Code(10)},   {KeyId::Space, Code(32)},
+      {KeyId::LeftBracket, Code(27)},    {KeyId::Backslash, Code(28)},     {KeyId::RightBracket, Code(29)},
+      {KeyId::Digit6, Code(30)},         {KeyId::Minus, Code(31)},         {KeyId::Digit2, Extended(3)},
+      {KeyId::KeypadMultiply, Extended(150)}, {KeyId::KeypadMinus, Extended(142)},
+      {KeyId::KeypadPlus, Extended(144)},     {KeyId::KeypadDivide, Extended(149)},
+  };
+  for (const auto& [key, codes] : ctrlOthers)
+    if (key == k.key) return codes;
+  return "";  // the other digits and punctuation give nothing with Ctrl
+}
+
+std::string WithAlt(const KeyFacts& k) {
+  if (IsWindowKey(k)) return "";
+  if (IsFunctionKey(k)) return Extended(k.scan + 45);  // Alt-F1 is 104
+  if (IsGrayKey(k)) return Extended(k.scan + 80);      // Alt-Up is 152
+  if (IsTopRow(k)) return Extended(k.scan + 118);      // Alt-1 is 120 .. Alt-0 129
+  switch (k.key) {
+    case KeyId::Space: return Code(32);
+    case KeyId::Tab: return Extended(165);
+    case KeyId::KeypadEnter: return Extended(166);
+    case KeyId::KeypadDivide: return Extended(164);
+    default: return Extended(k.scan);  // letters, punctuation, Esc, Backspace, Enter, keypad * - +
+  }
+}
+
+TEST_F(Keyboard, EveryKeyGivesItsBiosCodesInEachState) {
+  int keys = static_cast<int>(KeyId::KeypadDivide) - static_cast<int>(KeyId::Escape) + 1;
+  ASSERT_EQ(static_cast<int>(std::size(kKeys)), keys) << "every key the table knows has its facts here";
+  for (const KeyFacts& k : kKeys) {
+    KeyDown(k.key, false, false, false);
+    EXPECT_EQ(ReadEverything(), Normal(k)) << k.name;
+    KeyDown(k.key, true, false, false);
+    EXPECT_EQ(ReadEverything(), Shifted(k)) << "Shift-" << k.name;
+    KeyDown(k.key, false, true, false);
+    EXPECT_EQ(ReadEverything(), WithCtrl(k)) << "Ctrl-" << k.name;
+    KeyDown(k.key, false, false, true);
+    EXPECT_EQ(ReadEverything(), WithAlt(k)) << "Alt-" << k.name;
+  }
+}
+
+TEST_F(Keyboard, AltWinsOverCtrlAndCtrlOverShift) {
+  KeyDown(KeyId::X, true, true, true);
+  EXPECT_EQ(ReadEverything(), Extended(45)) << "Alt-X";
+  KeyDown(KeyId::C, true, true, false);
+  EXPECT_EQ(ReadEverything(), "\x03") << "Ctrl-C";
+  KeyDown(KeyId::F10, true, true, false);
+  EXPECT_EQ(ReadEverything(), Extended(103)) << "Ctrl-F10";
 }
 
 TEST_F(Keyboard, FunctionKeysInAllFourStates) {

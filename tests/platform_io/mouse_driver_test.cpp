@@ -67,6 +67,29 @@ TEST_F(MouseDriver, SlowMotionIsNotLost) {
   EXPECT_EQ(Where(), (Position{592, 304}));
 }
 
+TEST_F(MouseDriver, HugeMotionStopsAtTheEdgeOfTheRange) {
+  const struct {
+    int mickeysX, mickeysY;
+    Position expected;
+  } cases[] = {
+      {1000000000, -1000000000, {1023, 0}},
+      {-1000000000, 1000000000, {0, 767}},
+      {2147483647, -2147483647 - 1, {1023, 0}},
+      {-2147483647 - 1, 2147483646, {0, 767}},
+      {536870912, 268435456, {1023, 767}},  // eight times these is 2^32 and 2^31
+  };
+  for (const auto& c : cases) {
+    Call(0);
+    MouseMotion(c.mickeysX, c.mickeysY);
+    EXPECT_EQ(Where(), c.expected) << "after " << c.mickeysX << ", " << c.mickeysY;
+    // Back from the edge, one mickey across and two down are one pixel each
+    // (the reset ratio is 8 by 16): the huge motion left no count behind.
+    MouseMotion(c.expected.x == 0 ? 1 : -1, c.expected.y == 0 ? 2 : -2);
+    EXPECT_EQ(Where(), (Position{c.expected.x == 0 ? 1 : 1022, c.expected.y == 0 ? 1 : 766}))
+        << "back from " << c.mickeysX << ", " << c.mickeysY;
+  }
+}
+
 TEST_F(MouseDriver, PositionStaysInTheRange) {
   Call(7, 100, 200);
   Call(8, 50, 60);

@@ -100,6 +100,36 @@ TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
   EXPECT_FALSE(fs::exists(path));
 }
 
+TEST(ProgramExit, ControlCharactersInTheLinesAreShownAsQuestionMarks) {
+  // A trip's background name reaches the fatal error's line from the file.
+  const ProgramExit exit{255,
+                         {"",
+                          "FATAL ERROR: subor \x1b]2;x\x07\x1b[2J\r\n.EXE sa nenachadza na disku  !!!",
+                          std::string("a\0b\tc\x7f" "d\x08", 8),
+                          "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !",
+                          ""}};
+  Finished finished = FinishIntoPipe(exit, "");
+  EXPECT_EQ(finished.code, 255);
+  EXPECT_EQ(finished.out,
+            "\n"
+            "FATAL ERROR: subor ?]2;x??[2J??.EXE sa nenachadza na disku  !!!\n"
+            "a?b?c?d?\n"
+            "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !\n"
+            "\n");
+}
+
+TEST(ProgramExit, EveryByteBelowSpaceAndDeleteAreQuestionMarksTheRestStay) {
+  std::string all;
+  for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+  Finished finished = FinishIntoPipe(ProgramExit{0, {all}}, "");
+  ASSERT_EQ(finished.out.size(), 257u);
+  for (int byte = 0; byte < 256; ++byte) {
+    const bool control = byte < 32 || byte == 127;
+    EXPECT_EQ(static_cast<uint8_t>(finished.out[byte]), control ? '?' : byte) << "byte " << byte;
+  }
+  EXPECT_EQ(finished.out.back(), '\n');
+}
+
 TEST(ProgramExit, TrakShotIsSavedBeforeTheScreenCloses) {
   TestFolder folder;
   fs::path shotPath = folder.root / "last.png";

@@ -13,38 +13,30 @@
 
 namespace {
 
-// Sets an environment variable for one test and puts the old value back.
-class EnvironmentValue {
- public:
-  EnvironmentValue(std::string name, const char* value) : name_(std::move(name)) {
-    if (const char* old = std::getenv(name_.c_str())) {
-      old_ = old;
-      hadOld_ = true;
-    }
-    if (value != nullptr) {
-      setenv(name_.c_str(), value, 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-  ~EnvironmentValue() {
-    if (hadOld_) {
-      setenv(name_.c_str(), old_.c_str(), 1);
-    } else {
-      unsetenv(name_.c_str());
-    }
-  }
-
- private:
-  std::string name_, old_;
-  bool hadOld_ = false;
-};
-
-// A picture program stand-in: a shell script without a "#!" line, as the
-// picture maker writes them, that records how it was called in RAN.
+// A picture program stand-in: a shell script without a "#!" line whose first
+// line is a comment with 255 as its third byte, as the picture maker writes
+// them, that records how it was called in RAN.
 void MakeMarkerProgram(const std::string& name) {
-  WriteBytes(name, "printf '%s|%s|%s\\n' \"$0\" \"$1\" \"$TRAK_SCREEN\" > RAN\n");
+  WriteBytes(name, "# \xFF\nprintf '%s|%s|%s\\n' \"$0\" \"$1\" \"$TRAK_SCREEN\" > RAN\n");
   ASSERT_EQ(chmod(name.c_str(), 0755), 0);
+}
+
+// How the marker program in `folder` was called: "NAME|ARGUMENT|TRAK_SCREEN",
+// where NAME is the file's name in the folder; a shell gives the script its
+// path as "./NAME" (dash) or in full (bash), both that one file. Empty when
+// it did not run.
+std::string RanAs(const std::string& folder) {
+  const std::string ran = ReadBytes("RAN");
+  for (const std::string& start : {std::string("./"), folder + "/"})
+    if (ran.compare(0, start.size(), start) == 0) return ran.substr(start.size());
+  return ran;
+}
+
+// A script, "#!" line and all, that leaves PWNED where it runs and then does
+// what an interpreter would.
+void MakeImpostor(const std::string& path) {
+  WriteBytes(path, "#!/bin/sh\ntouch PWNED\nexec /bin/sh \"$@\"\n");
+  ASSERT_EQ(chmod(path.c_str(), 0755), 0);
 }
 
 // Names a trip file may hold that a shell would read as commands.
@@ -68,7 +60,7 @@ class RunProgramTest : public InTempFolder {
 
       MakeMarkerProgram(name);
       RunProgram(name);
-      EXPECT_EQ(ReadBytes("RAN"), "./" + name + "|/N|/tmp/trak-screen-for-the-test\n");
+      EXPECT_EQ(RanAs(folder_), name + "|/N|/tmp/trak-screen-for-the-test\n");
       EXPECT_EQ(NamesIn("."), (std::set<std::string>{name, "RAN"}));
       ASSERT_EQ(unlink("RAN"), 0);
       ASSERT_EQ(unlink(name.c_str()), 0);
@@ -101,8 +93,8 @@ TEST_F(RunProgramTest, InterpreterGetsTheNameAsAParameterOfAFixedCommand) {
 
   MakeMarkerProgram("x;touch PWN");
   RunProgram("x;touch PWN");
-  EXPECT_EQ(ReadBytes(log), "[-c][./\"$0\" /N][x;touch PWN]");
-  EXPECT_EQ(ReadBytes("RAN"), "./x;touch PWN|/N|/tmp/trak-screen-for-the-test\n");
+  EXPECT_EQ(ReadBytes(log), "[-c][exec ./\"$0\" /N][x;touch PWN]");
+  EXPECT_EQ(RanAs(folder_), "x;touch PWN|/N|/tmp/trak-screen-for-the-test\n");
   unlink(log.c_str());
 
   // Names that are not a plain file of this folder start nothing at all.
@@ -128,11 +120,113 @@ TEST_F(RunProgramTest, EmptyComspecMeansBinSh) {
   EXPECT_EQ(CommandInterpreter(), "/bin/sh");
 }
 
-TEST_F(RunProgramTest, MissingInterpreterRunsNothingAndCarriesOn) {
-  EnvironmentValue comspec("COMSPEC", "/nonexistent/command.com");
+TEST_F(RunProgramTest, ComspecIsUsedOnlyAsAnAbsolutePathOfAnExecutableFile) {
+  // The folder is first in PATH, as "." so often is: COMSPEC=IMPOSTOR must not
+  // find the trip folder's file of that name.
+  const std::string path = std::getenv("PATH") != nullptr ? std::getenv("PATH") : "/usr/bin:/bin";
+  EnvironmentValue searchPath("PATH", (".:" + folder_ + ":" + path).c_str());
+  MakeImpostor("IMPOSTOR");
+  MakeImpostor("sh");
+  WriteBytes("TEXT", "#!/bin/sh\ntouch PWNED\n");
+  ASSERT_EQ(chmod("TEXT", 0644), 0);
   MakeMarkerProgram("MAPA.EXE");
+  const std::string impostor = folder_ + "/IMPOSTOR";
+  struct Case {
+    std::string comspec, interpreter;
+    bool impostorRuns;
+  } cases[] = {
+      {"/bin/bash", "/bin/bash", false},
+      {impostor, impostor, true},  // named by the user, by its absolute path
+      {"IMPOSTOR", "/bin/sh", false},
+      {"./IMPOSTOR", "/bin/sh", false},
+      {"sh", "/bin/sh", false},
+      {"bash", "/bin/sh", false},
+      {"COMMAND.COM", "/bin/sh", false},
+      {folder_ + "/TEXT", "/bin/sh", false},  // not executable
+      {folder_, "/bin/sh", false},            // a folder
+      {"/nonexistent/command.com", "/bin/sh", false},
+      {"", "/bin/sh", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("COMSPEC=" + c.comspec);
+    EnvironmentValue comspec("COMSPEC", c.comspec.c_str());
+    EXPECT_EQ(CommandInterpreter(), c.interpreter);
+    RunProgram("MAPA.EXE");
+    EXPECT_EQ(RanAs(folder_), "MAPA.EXE|/N|/tmp/trak-screen-for-the-test\n");
+    EXPECT_EQ(access("PWNED", F_OK) == 0, c.impostorRuns);
+    unlink("RAN");
+    unlink("PWNED");
+  }
+}
+
+TEST_F(RunProgramTest, InterpreterThatCannotStartRunsNothingAndCarriesOn) {
+  const std::string broken = folder_ + "/BROKEN";
+  WriteBytes(broken, "\x7f" "ELF not really");
+  ASSERT_EQ(chmod(broken.c_str(), 0755), 0);
+  EnvironmentValue comspec("COMSPEC", broken.c_str());
+  ASSERT_EQ(CommandInterpreter(), broken);
+  MakeMarkerProgram("MAPA.EXE");
+  PushKeyCodes("ab");
+  ClearScreenChanged();
   RunProgram("MAPA.EXE");
+  EXPECT_EQ(NamesIn("."), (std::set<std::string>{"BROKEN", "MAPA.EXE"}));
+  EXPECT_FALSE(KeyPressed());
+  EXPECT_TRUE(ScreenChanged());
+}
+
+// A file is a background program when it is a regular file of this folder
+// with 255 as its third byte; nothing else is one, and nothing else runs.
+TEST_F(RunProgramTest, OnlyBackgroundProgramsOfThisFolderRun) {
+  const std::string log = folder_ + "-log";
+  const std::string shell = folder_ + "-shell";
+  WriteBytes(shell, "#!/bin/sh\nprintf '%s\\n' \"$2\" >> '" + log + "'\nexec /bin/sh \"$@\"\n");
+  ASSERT_EQ(chmod(shell.c_str(), 0755), 0);
+  EnvironmentValue comspec("COMSPEC", shell.c_str());
+
+  auto program = [](const std::string& name, const std::string& bytes) {
+    WriteBytes(name, bytes + "\necho ran > RAN\n");
+    ASSERT_EQ(chmod(name.c_str(), 0755), 0);
+  };
+  program("MAPA.EXE", "# \xFF picture");
+  program("mala.exe", "#\t\xFF");
+  program("BEZPRIPONY", "# \xFF picture");
+  program("TRAKO.EXE", "\x7f" "ELF\x02\x01\x01");
+  program("ZNAK254.EXE", "# \xFE picture");
+  WriteBytes("KRATKY.EXE", "# ");
+  WriteBytes("PRAZDNY.EXE", "");
+  ASSERT_EQ(mkdir("PRIECINOK.EXE", 0755), 0);
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  program("sub/MAPA.EXE", "# \xFF picture");
+  ASSERT_EQ(symlink("MAPA.EXE", "ODKAZ.EXE"), 0);
+  ASSERT_EQ(symlink("NIKDE.EXE", "ZLOMENY.EXE"), 0);
+  ASSERT_EQ(mkfifo("RURA.EXE", 0644), 0);
+
+  struct Case {
+    std::string name;
+    bool runs;
+  } cases[] = {
+      {"MAPA.EXE", true},       {"mala.exe", true},         {"BEZPRIPONY", true},      {"ODKAZ.EXE", true},
+      {"TRAKO.EXE", false},     {"ZNAK254.EXE", false},     {"KRATKY.EXE", false},     {"PRAZDNY.EXE", false},
+      {"PRIECINOK.EXE", false}, {"ZLOMENY.EXE", false},     {"RURA.EXE", false},       {"NIC.EXE", false},
+      {"sub/MAPA.EXE", false},  {"./MAPA.EXE", false},      {"/bin/sh", false},        {folder_ + "/MAPA.EXE", false},
+      {"", false},              {".", false},               {"..", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(IsBackgroundProgram(c.name), c.runs);
+    RunProgram(c.name);
+    EXPECT_EQ(ReadBytes(log), c.runs ? "exec ./\"$0\" /N\n" : "") << "the interpreter's command";
+    EXPECT_EQ(ReadBytes("RAN"), c.runs ? "ran\n" : "");
+    unlink(log.c_str());
+    unlink("RAN");
+  }
+  // A name one level up is not of this folder either.
+  ASSERT_EQ(chdir("sub"), 0);
+  EXPECT_FALSE(IsBackgroundProgram("../MAPA.EXE"));
+  RunProgram("../MAPA.EXE");
+  EXPECT_EQ(ReadBytes(log), "");
   EXPECT_EQ(NamesIn("."), std::set<std::string>{"MAPA.EXE"});
+  unlink(shell.c_str());
 }
 
 TEST_F(RunProgramTest, KeysWaitingWhenTheChildEndsAreDropped) {
@@ -155,7 +249,7 @@ TEST_F(RunProgramTest, CtrlCWhileTheChildRunsDoesNotEndTheProgram) {
   sigemptyset(&counting.sa_mask);
   ASSERT_EQ(sigaction(SIGINT, &counting, &previous), 0);
 
-  WriteBytes("MAPA.EXE", "kill -INT \"$TRAK_TEST_PID\"\necho done > RAN\n");
+  WriteBytes("MAPA.EXE", "# \xFF\nkill -INT \"$TRAK_TEST_PID\"\necho done > RAN\n");
   ASSERT_EQ(chmod("MAPA.EXE", 0755), 0);
   interrupts = 0;
   ClearScreenChanged();

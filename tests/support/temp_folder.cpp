@@ -1,8 +1,6 @@
 #include "tests/support/temp_folder.h"
 
-#include <cstdlib>
 #include <dirent.h>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <unistd.h>
@@ -11,22 +9,14 @@ void InTempFolder::SetUp() {
   char cwd[4096];
   ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
   previous_ = cwd;
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/trak-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder_ = pattern;
+  temp_ = std::make_unique<TempFolder>();
+  folder_ = temp_->path.string();
   ASSERT_EQ(chdir(folder_.c_str()), 0);
 }
 
 void InTempFolder::TearDown() {
   ASSERT_EQ(chdir(previous_.c_str()), 0);
-  // Tests leave read-only files and folders behind; open them up first.
-  namespace fs = std::filesystem;
-  std::error_code ignored;
-  fs::permissions(folder_, fs::perms::owner_all, fs::perm_options::add, ignored);
-  for (auto it = fs::recursive_directory_iterator(folder_, ignored); it != fs::recursive_directory_iterator();
-       it.increment(ignored))
-    if (!it->is_symlink()) fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
-  fs::remove_all(folder_, ignored);
+  temp_.reset();
 }
 
 void WriteBytes(const std::string& name, const std::string& bytes) {
@@ -50,4 +40,24 @@ std::set<std::string> NamesIn(const std::string& folder) {
     closedir(directory);
   }
   return names;
+}
+
+EnvironmentValue::EnvironmentValue(std::string name, const char* value) : name_(std::move(name)) {
+  if (const char* old = std::getenv(name_.c_str())) {
+    old_ = old;
+    hadOld_ = true;
+  }
+  if (value != nullptr) {
+    setenv(name_.c_str(), value, 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
+}
+
+EnvironmentValue::~EnvironmentValue() {
+  if (hadOld_) {
+    setenv(name_.c_str(), old_.c_str(), 1);
+  } else {
+    unsetenv(name_.c_str());
+  }
 }

@@ -1,11 +1,15 @@
-// Each test runs in a fresh folder of its own, made current for the test and
-// removed after it, with small helpers to make and read files there.
+// Each test runs in a fresh folder of its own (tests/harness/temp_folder.h),
+// made current for the test and removed after it, with small helpers to make
+// and read files there.
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
+
+#include "tests/harness/temp_folder.h"
 
 class InTempFolder : public ::testing::Test {
  protected:
@@ -15,6 +19,7 @@ class InTempFolder : public ::testing::Test {
   std::string folder_;
 
  private:
+  std::unique_ptr<TempFolder> temp_;
   std::string previous_;
 };
 
@@ -22,3 +27,17 @@ void WriteBytes(const std::string& name, const std::string& bytes);
 std::string ReadBytes(const std::string& name);
 // The names in the folder, "." and ".." left out.
 std::set<std::string> NamesIn(const std::string& folder);
+
+// Sets an environment variable (or unsets it, for nullptr) for one test and
+// puts the old value back.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(std::string name, const char* value);
+  ~EnvironmentValue();
+  EnvironmentValue(const EnvironmentValue&) = delete;
+  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool hadOld_ = false;
+};

@@ -2,6 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <clocale>
+#include <cstdlib>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "tests/support/temp_folder.h"
+
+extern char** environ;
+
 namespace {
 
 // Every byte value, through both conversions: only the 26 ASCII letters of
@@ -33,6 +43,55 @@ TEST(CaseConversion, KeepsLengthAndBytesAbove127) {
   }
 }
 
+// Every byte 0..255 in order, and the same with only a..z upper-cased.
+std::string AllBytes() {
+  std::string bytes;
+  for (int byte = 0; byte < 256; ++byte) bytes.push_back(static_cast<char>(byte));
+  return bytes;
+}
+std::string AllBytesUpperCased() { return AllBytes().replace('a', 26, "ABCDEFGHIJKLMNOPQRSTUVWXYZ"); }
+
+TEST(CaseConversion, UpperCaseKeyChangesOnlyAsciiLetters) {
+  const std::string expected = AllBytesUpperCased();
+  for (int byte = 0; byte < 256; ++byte)
+    EXPECT_EQ(UpperCaseKey(static_cast<uint8_t>(byte)), static_cast<uint8_t>(expected[byte])) << "byte " << byte;
+}
+
+// A Slovak locale in ISO-8859-2, made for the test with localedef: its
+// toupper turns 225 (a with acute there, sharp s in code page 437) into 193.
+class UnderALocaleThatUpperCasesAccents : public InTempFolder {
+ protected:
+  void SetUp() override {
+    InTempFolder::SetUp();
+    const std::string target = folder_ + "/sk_SK.ISO-8859-2";
+    char* argv[] = {const_cast<char*>("localedef"), const_cast<char*>("-i"), const_cast<char*>("sk_SK"),
+                    const_cast<char*>("-f"), const_cast<char*>("ISO-8859-2"), const_cast<char*>(target.c_str()),
+                    nullptr};
+    pid_t child = 0;
+    int status = -1;
+    if (posix_spawnp(&child, "localedef", nullptr, nullptr, argv, environ) == 0) waitpid(child, &status, 0);
+    setenv("LOCPATH", folder_.c_str(), 1);
+    if (status != 0 || std::setlocale(LC_CTYPE, "sk_SK.ISO-8859-2") == nullptr)
+      GTEST_SKIP() << "localedef could not make sk_SK.ISO-8859-2 (the locales package has its sources)";
+  }
+  void TearDown() override {
+    std::setlocale(LC_CTYPE, "C");
+    unsetenv("LOCPATH");
+    InTempFolder::TearDown();
+  }
+};
+
+TEST_F(UnderALocaleThatUpperCasesAccents, BytesAbove127PassThroughUnchanged) {
+  // Through a volatile: the compiler would otherwise fold toupper as if the
+  // locale were "C".
+  volatile int accented = 225;
+  ASSERT_EQ(std::toupper(accented), 193) << "the locale would change the byte";
+  const std::string expected = AllBytesUpperCased();
+  EXPECT_EQ(UpperCase(AllBytes()), expected);
+  for (int byte = 0; byte < 256; ++byte)
+    EXPECT_EQ(UpperCaseKey(static_cast<uint8_t>(byte)), static_cast<uint8_t>(expected[byte])) << "byte " << byte;
+}
+
 TEST(TwoDigits, PadsOnlyBelowTen) {
   struct Case {
     uint16_t n;
@@ -40,6 +99,22 @@ TEST(TwoDigits, PadsOnlyBelowTen) {
   } cases[] = {{0, "00"}, {7, "07"}, {9, "09"}, {10, "10"}, {12, "12"}, {59, "59"}, {123, "123"}, {2024, "2024"},
                {65535, "65535"}};
   for (const Case& c : cases) EXPECT_EQ(TwoDigits(c.n), c.text) << c.n;
+}
+
+TEST(Padding, FillsWithBlanksToTheWidthAndKeepsLongerTexts) {
+  struct Case {
+    std::string text;
+    std::size_t width;
+    std::string right, left;
+  } cases[] = {
+      {"22", 3, "22 ", " 22"},     {"735", 3, "735", "735"},   {"1000", 3, "1000", "1000"},
+      {"", 2, "  ", "  "},         {"mapa.exe", 12, "mapa.exe    ", "    mapa.exe"},
+      {"x", 0, "x", "x"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(PadRight(c.text, c.width), c.right) << c.text;
+    EXPECT_EQ(PadLeft(c.text, c.width), c.left) << c.text;
+  }
 }
 
 }  // namespace

@@ -38,12 +38,15 @@ TripDocument Scribbled() {
 
 // --- The layout, byte by byte. ---
 
+// The notice every trip file starts with, after its length byte.
+const std::string kSignature =
+    "TRAK trip file: a cycling route, its notes and its details over a background picture. Made by TRAKO.";
+
 TEST_F(TripFileTest, EmptyTripIsHeaderFillerAndOriginElement) {
   std::string bytes = Written(MakeTrip(1, 0));
   ASSERT_EQ(bytes.size(), 378u);
   EXPECT_EQ(static_cast<uint8_t>(bytes[0]), 100);
-  EXPECT_EQ(bytes.substr(1, 100), kTripSignature);
-  for (char c : bytes.substr(1, 100)) EXPECT_TRUE(c >= 32 && c < 127) << "signature byte " << int(c);
+  EXPECT_EQ(bytes.substr(1, 100), kSignature);
   EXPECT_EQ(bytes.substr(101, 8), std::string("\x01\0\0\0\0\0\0\0", 8));  // 1 element, 0 notes
   EXPECT_EQ(bytes.substr(364, 14), Zeros(14));                               // filler + origin element
 }
@@ -176,7 +179,7 @@ TEST_F(TripFileTest, HeaderForTheFileList) {
   TripDocument trip = MakeTrip(20, 3);
   ASSERT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
   TripHeader header = ReadTripHeader("TRASA.TRP");
-  EXPECT_EQ(header.signature, kTripSignature);
+  EXPECT_EQ(header.signature, kSignature);
   EXPECT_EQ(header.segmentCount, 20);
   EXPECT_EQ(header.noteCount, 3);
   EXPECT_EQ(header.creationStamp, trip.creationStamp);
@@ -214,6 +217,44 @@ TEST_F(TripFileTest, MissingBackgroundProgramIsAFatalStop) {
   }
   EXPECT_EQ(read.segmentCount, 30);  // nothing of the track was read
   EXPECT_EQ(read.track[2], Scribbled().track[2]);
+}
+
+// Whether the trip names a background program of the current folder, or the
+// program stopped with the missing program's fatal error.
+bool ReadsOn(const std::string& name) {
+  TripDocument trip = MakeTrip(5, 1);
+  trip.backgroundName = name;
+  EXPECT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
+  TripDocument read = Scribbled();
+  try {
+    ReadTripFile(read, "TRASA.TRP");
+  } catch (const ProgramExit& exit) {
+    EXPECT_EQ(exit.code, 255);
+    EXPECT_EQ(exit.lines, (std::vector<std::string>{
+                              "", "FATAL ERROR: subor " + name + " sa nenachadza na disku  !!!", ""}));
+    EXPECT_EQ(read.segmentCount, 30) << "the track was read";
+    return false;
+  }
+  EXPECT_EQ(read.segmentCount, 5);
+  return true;
+}
+
+TEST_F(TripFileTest, NameThatIsNotABackgroundProgramHereCountsAsMissing) {
+  WriteBytes("TRAKO.EXE", "\x7f" "ELF\x02\x01\x01");
+  WriteBytes("KRATKY.EXE", "# ");
+  ASSERT_EQ(mkdir("PRIECINOK", 0755), 0);
+  ASSERT_EQ(mkdir("sub", 0755), 0);
+  WriteBytes("sub/MAPA.EXE", "# \xFF picture program");
+  for (const char* name :
+       {"/bin/sh", "sub/MAPA.EXE", "./MAPA.EXE", "PRIECINOK", "TRAKO.EXE", "KRATKY.EXE", "/dev/zero"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ReadsOn(name));
+  }
+  EXPECT_TRUE(ReadsOn("MAPA.EXE"));
+  // From inside "sub", the first folder's MAPA.EXE is one level up.
+  ASSERT_EQ(chdir("sub"), 0);
+  EXPECT_FALSE(ReadsOn("../MAPA.EXE"));
+  EXPECT_TRUE(ReadsOn("MAPA.EXE"));
 }
 
 // --- Damaged files: what the document gets. ---

@@ -1,0 +1,23 @@
+// The route as it is drawn: while drawing is on, every cursor step becomes
+// one line segment, drawn at once and appended to the trip's track.
+#pragma once
+
+#include <cstdint>
+
+// The message shown when a segment does not fit any more.
+extern const char kTrackFullMessage[];
+
+// The track holds its 5000 elements (the origin element included).
+bool TrackFull();
+// With drawing on, the line from the previous cursor point to the cursor in
+// the current colour, solid and 3 pixels thick; nothing once the track is
+// full, so the screen never shows a line the trip does not hold.
+void DrawTrackStep();
+// Appends one segment; a full track refuses it with kTrackFullMessage on the
+// message bar and false.
+bool AppendSegment(int16_t xFrom, int16_t xTo, int16_t yFrom, int16_t yTo, uint8_t colour);
+// The whole track in the order it was drawn, each note right after the
+// element it is anchored to; a note anchored beyond the track is not drawn.
+void RedrawTrack();
+// Drawing on or off, said on the message bar.
+void ToggleDrawing();

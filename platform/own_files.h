@@ -1,0 +1,26 @@
+// The files a run makes for itself beside the user's: the screen file in a
+// private folder and the trip writer's save temporaries in the trip's folder.
+// Their names hold the process id (PREFIX + pid + "-" + six random letters
+// and digits), so what a killed run left behind can be told from the files
+// of a run that is still going, and removed at the next start.
+#pragma once
+
+#include <string>
+
+// The private folder for the run's own files: $XDG_RUNTIME_DIR/trak, else
+// trak-UID in the system's temporary folder ($TMPDIR when it is an absolute
+// path, else /tmp). Made with mode 0700 when missing. A folder is used only
+// when it is a real folder (not a link) owned by this user; group and other
+// access are taken away. False with a reason when neither can be used.
+bool PrivateRunFolder(std::string* folder, std::string* whyNot);
+
+// Creates folder/PREFIX<pid>-XXXXXX, new and mode 0600 (O_CLOEXEC), and
+// registers it for removal when an ending signal arrives (signal_cleanup.h),
+// with no moment between the two. Returns the descriptor, with the path and
+// the removal slot, or -1 with errno set.
+int CreateOwnFile(const std::string& folder, const std::string& prefix, std::string* path, int* slot);
+
+// Removes the folder's leftovers of PREFIX: files named as CreateOwnFile
+// names them, that are regular files (not links) owned by this user, and
+// whose process is no longer alive. Nothing else is touched.
+void RemoveDeadLeftovers(const std::string& folder, const std::string& prefix);

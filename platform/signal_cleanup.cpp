@@ -1,0 +1,107 @@
+#include "platform/signal_cleanup.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// The handler reads these and nothing else; they are lock-free atomics, which
+// a signal handler may read.
+constexpr int kSlots = 8;
+std::atomic<char*> filesToRemove[kSlots] = {};
+std::atomic<pid_t> runningChild{0};
+// Set by the first handler that runs. While it is set a forgotten path is not
+// freed (the handler may be reading it in another thread); the program ends
+// moments later anyway.
+std::atomic<bool> ending{false};
+static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
+
+std::once_flag installed;
+
+// Only async-signal-safe calls from here on: kill, waitpid, unlink, pause,
+// sigaction, raise.
+void OnEndingSignal(int signalNumber) {
+  // A second signal in another thread waits here for the first handler, which
+  // ends the whole process.
+  if (ending.exchange(true)) {
+    for (;;) pause();
+  }
+  // The child first: a picture program still running would write the screen
+  // file again (and make it anew) after it was removed.
+  if (pid_t child = runningChild.load(); child > 0) {
+    kill(child, SIGKILL);
+    while (waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }
+  for (std::atomic<char*>& slot : filesToRemove)
+    if (const char* path = slot.load()) unlink(path);
+  // The signal ends the program as its default does, once this handler
+  // returns and it is no longer blocked.
+  struct sigaction standard {};
+  standard.sa_handler = SIG_DFL;
+  sigemptyset(&standard.sa_mask);
+  sigaction(signalNumber, &standard, nullptr);
+  raise(signalNumber);
+}
+
+void Install() {
+  struct sigaction cleanup {};
+  cleanup.sa_handler = OnEndingSignal;
+  sigemptyset(&cleanup.sa_mask);
+  for (int signalNumber : kEndingSignals) sigaddset(&cleanup.sa_mask, signalNumber);
+  for (int signalNumber : kEndingSignals) {
+    struct sigaction current {};
+    if (sigaction(signalNumber, nullptr, &current) != 0) continue;
+    const bool isDefault = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
+    if (isDefault) sigaction(signalNumber, &cleanup, nullptr);
+  }
+}
+
+}  // namespace
+
+void InstallSignalCleanup() { std::call_once(installed, Install); }
+
+int RemoveOnEndingSignal(const std::string& path) {
+  InstallSignalCleanup();
+  char* copy = new char[path.size() + 1];
+  std::memcpy(copy, path.c_str(), path.size() + 1);
+  for (int slot = 0; slot < kSlots; ++slot) {
+    char* expected = nullptr;
+    if (filesToRemove[slot].compare_exchange_strong(expected, copy)) return slot;
+  }
+  delete[] copy;
+  return -1;
+}
+
+void ForgetRemovalOnSignal(int slot) {
+  if (slot < 0 || slot >= kSlots) return;
+  char* path = filesToRemove[slot].exchange(nullptr);
+  // Seen in this order (both sequentially consistent), a handler that could
+  // still hold the path has set `ending` already.
+  if (!ending.load()) delete[] path;
+}
+
+void SetRunningChild(pid_t child) { runningChild.store(child); }
+
+EndingSignalsHeld::EndingSignalsHeld() {
+  sigset_t held;
+  sigemptyset(&held);
+  for (int signalNumber : kEndingSignals) sigaddset(&held, signalNumber);
+  pthread_sigmask(SIG_BLOCK, &held, &previous);
+}
+
+EndingSignalsHeld::~EndingSignalsHeld() { pthread_sigmask(SIG_SETMASK, &previous, nullptr); }
+
+void WritesPastTheSizeLimitFail() {
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  sigemptyset(&ignore.sa_mask);
+  sigaction(SIGXFSZ, &ignore, nullptr);
+}

@@ -1,0 +1,42 @@
+#include "trakpic/palette_file.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr long kPaletteFileBytes = 768;
+
+}  // namespace
+
+bool ReadPaletteFile(const std::string& path, Palette* palette, std::string* whyNot) {
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    *whyNot = "cannot read palette " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  // One byte more than a palette holds, to tell an exact size from a longer file.
+  uint8_t bytes[kPaletteFileBytes + 1];
+  size_t count = std::fread(bytes, 1, sizeof bytes, file);
+  bool readFailed = std::ferror(file) != 0;
+  int readErrno = errno;
+  std::fclose(file);
+  if (readFailed) {
+    *whyNot = "cannot read palette " + path + ": " + std::strerror(readErrno);
+    return false;
+  }
+  if (static_cast<long>(count) != kPaletteFileBytes) {
+    *whyNot = "bad palette file " + path + ": it must be exactly 768 bytes (256 x red, green, blue)";
+    return false;
+  }
+  for (long i = 0; i < kPaletteFileBytes; ++i) {
+    if (bytes[i] > 63) {
+      *whyNot = "bad palette file " + path + ": entry " + std::to_string(i / 3) +
+                " has a value above 63 (the values are 6-bit)";
+      return false;
+    }
+    palette->rgb[i / 3][i % 3] = ExpandDacLevel(bytes[i]);
+  }
+  return true;
+}

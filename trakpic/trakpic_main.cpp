@@ -1,0 +1,220 @@
+// trakpic: turns a PNG or JPEG picture into a TRAK background program.
+//
+//   trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]
+//
+// The picture is scaled to 1024 x 768 (aspect kept, black border), dithered
+// to the palette (default: TRAKO.PAL beside trakpic, else in the current
+// directory) and written as NAME.EXE, which paints it onto $TRAK_SCREEN when
+// run as "NAME.EXE /N". --raw also writes the 786,432 palette indices alone,
+// --preview the picture as a paletted PNG. Exit status: 0 done, 1 failed or
+// refused (one line on standard error says why; every file is left as it
+// was), 2 wrong usage.
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "trakpic/background_program.h"
+#include "trakpic/nearest_colour.h"
+#include "trakpic/output_checks.h"
+#include "trakpic/output_files.h"
+#include "trakpic/palette_file.h"
+#include "trakpic/picture_reader.h"
+#include "trakpic/preview_png.h"
+#include "trakpic/screen_picture.h"
+#include "trakpic/screen_scaling.h"
+
+namespace {
+
+constexpr int kDone = 0;
+constexpr int kFailed = 1;
+constexpr int kWrongUsage = 2;
+
+constexpr const char* kUsage =
+    "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]";
+constexpr const char* kDefaultPaletteName = "TRAKO.PAL";
+
+struct Request {
+  std::string picturePath;
+  std::string programPath;
+  std::string palettePath;  // empty: the default
+  std::string rawPath;      // empty: none
+  std::string previewPath;  // empty: none
+  bool help = false;
+};
+
+// The options that take a value, and where the value goes.
+struct OptionRow {
+  const char* name;
+  std::string Request::*field;
+};
+constexpr OptionRow kOptions[] = {
+    {"--palette", &Request::palettePath},
+    {"--raw", &Request::rawPath},
+    {"--preview", &Request::previewPath},
+};
+
+bool ParseArguments(int argc, char** argv, Request* request, std::string* whyNot) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    std::string argument = argv[i];
+    if (argument == "-h" || argument == "--help") {
+      request->help = true;
+      return true;
+    }
+    if (argument.size() > 1 && argument[0] == '-') {
+      const OptionRow* row = nullptr;
+      for (const OptionRow& option : kOptions)
+        if (argument == option.name) row = &option;
+      if (row == nullptr) {
+        *whyNot = "unknown option " + argument;
+        return false;
+      }
+      if (i + 1 >= argc) {
+        *whyNot = argument + " needs a file name";
+        return false;
+      }
+      request->*(row->field) = argv[++i];
+      continue;
+    }
+    positional.push_back(argument);
+  }
+  if (positional.size() != 2) {
+    *whyNot = positional.size() < 2 ? "a picture and a program name are needed" : "too many file names";
+    return false;
+  }
+  request->picturePath = positional[0];
+  request->programPath = positional[1];
+  return true;
+}
+
+std::string FolderOfThisProgram() {
+  char path[4096];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return "";
+  std::string self(path, static_cast<size_t>(length));
+  size_t slash = self.rfind('/');
+  return slash == std::string::npos ? "" : self.substr(0, slash);
+}
+
+// TRAKO.PAL beside the tool (it lives in the program folder), else in the
+// current directory.
+std::string DefaultPalettePath() {
+  std::string folder = FolderOfThisProgram();
+  if (!folder.empty()) {
+    std::string beside = folder + "/" + kDefaultPaletteName;
+    if (access(beside.c_str(), F_OK) == 0) return beside;
+  }
+  return kDefaultPaletteName;
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The programs offer only "*.EXE" files, and a trip file keeps at most 12
+// characters of the name: say so, but make the file all the same.
+void WarnAboutName(const std::string& name) {
+  std::string upper;
+  for (char c : name) upper += (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
+  if (upper.size() < 4 || upper.compare(upper.size() - 4, 4, ".EXE") != 0)
+    std::fprintf(stderr, "trakpic: note: %s does not end in .EXE, so the editor will not offer it\n", name.c_str());
+  else if (name.size() > 12)
+    std::fprintf(stderr, "trakpic: note: %s is longer than 12 characters, which a trip file cannot keep\n",
+                 name.c_str());
+}
+
+int Fail(const std::string& message) {
+  std::fprintf(stderr, "trakpic: %s\n", message.c_str());
+  return kFailed;
+}
+
+// Writes bytes into the pending file; on failure all pending files go.
+bool Fill(PendingFile* file, const std::vector<uint8_t>& bytes, std::vector<PendingFile>* pending,
+          std::string* whyNot) {
+  if (FillPendingFile(file, bytes, whyNot)) return true;
+  DiscardFiles(pending);
+  return false;
+}
+
+int MakeProgram(const Request& request, const OutputModes& modes) {
+  std::string whyNot;
+  Palette palette;
+  std::string palettePath = request.palettePath.empty() ? DefaultPalettePath() : request.palettePath;
+  if (!ReadPaletteFile(palettePath, &palette, &whyNot)) return Fail(whyNot);
+  PictureFile picture;
+  if (!OpenPicture(request.picturePath, &picture, &whyNot)) return Fail(whyNot);
+
+  // Nothing is written over an input or twice, and each output gets its
+  // temporary before the long work, so an unwritable folder is told at once.
+  std::vector<std::string> outputs = {request.programPath};
+  if (!request.rawPath.empty()) outputs.push_back(request.rawPath);
+  if (!request.previewPath.empty()) outputs.push_back(request.previewPath);
+  std::vector<PendingFile> pending(outputs.size());
+  bool ready = CheckOutputs(request.picturePath, palettePath, request.programPath, request.rawPath,
+                            request.previewPath, &whyNot);
+  for (size_t i = 0; ready && i < outputs.size(); ++i) {
+    const mode_t mode = i == 0 ? modes.program : modes.data;
+    ready = OpenPendingFile(outputs[i], mode, &pending[i], &whyNot);
+    if (!ready) pending.resize(i);
+  }
+  if (!ready) {
+    DiscardFiles(&pending);
+    ClosePicture(&picture);
+    return Fail(whyNot);
+  }
+
+  const std::string name = BaseName(request.programPath);
+  Progress progress = StartProgress(name);
+  BeginProgressStage(&progress, 0.0, 1.0);
+  NearestColourTable table = MakeNearestColourTable(palette);
+  ScreenPicture screen;
+  PictureSize size;
+  bool made = MakeScreenPicture(&picture, &table, &progress, &screen, &size, &whyNot);
+  EndProgress(&progress);
+  ClosePicture(&picture);
+  if (!made) {
+    DiscardFiles(&pending);
+    return Fail(whyNot);
+  }
+
+  // Everything is complete in the temporaries before any is renamed.
+  if (!Fill(&pending[0], MakeBackgroundProgram(screen, name), &pending, &whyNot)) return Fail(whyNot);
+  size_t next = 1;
+  if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
+  if (!request.previewPath.empty()) {
+    std::vector<uint8_t> png = EncodePreviewPng(screen, palette);
+    if (png.empty()) {
+      DiscardFiles(&pending);
+      return Fail("cannot encode the preview " + request.previewPath);
+    }
+    if (!Fill(&pending[next++], png, &pending, &whyNot)) return Fail(whyNot);
+  }
+  if (!CommitFiles(&pending, &whyNot)) return Fail(whyNot);
+
+  int left = 0, top = 0, width = 0, height = 0;
+  FitOnScreen(size.width, size.height, &left, &top, &width, &height);
+  std::printf("trakpic: %s made from %s (%d x %d, shown %d x %d at %d, %d)\n", request.programPath.c_str(),
+              request.picturePath.c_str(), size.width, size.height, width, height, left, top);
+  WarnAboutName(name);
+  return kDone;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Request request;
+  std::string whyNot;
+  if (!ParseArguments(argc, argv, &request, &whyNot)) {
+    std::fprintf(stderr, "trakpic: %s\n%s\n", whyNot.c_str(), kUsage);
+    return kWrongUsage;
+  }
+  if (request.help) {
+    std::printf("%s\n", kUsage);
+    return kDone;
+  }
+  RemoveTemporariesOnSignals();
+  return MakeProgram(request, ModesFromUmask());
+}
