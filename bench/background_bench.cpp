@@ -3,33 +3,32 @@
 // shared screen), next to a plain copy of the screen's bytes.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/screen.h"
 #include "support/shared/background.h"
+#include "tests/harness/temp_folder.h"
 
 namespace {
 
-// Runs in a fresh copy of the program folder, with the shared screen open.
+// Runs in a fresh copy of the program folder (a test folder under TMPDIR),
+// with the shared screen open.
 struct ProgramFolderRun {
-  std::string folder;
+  TempFolder temp{"trak-bench"};
+  std::filesystem::path previous = std::filesystem::current_path();
   ProgramFolderRun() {
-    char pattern[] = "/tmp/trak-bench-XXXXXX";
-    folder = mkdtemp(pattern);
-    std::string copy = std::string("cp -a '") + TRAK_PROGRAM_DIR + "/.' '" + folder + "'";
-    if (std::system(copy.c_str()) != 0 || chdir(folder.c_str()) != 0) std::abort();
+    std::filesystem::copy(TRAK_PROGRAM_DIR, temp.path, std::filesystem::copy_options::recursive);
+    std::filesystem::current_path(temp.path);
     std::string whyNot;
     if (!OpenScreen(&whyNot)) std::abort();
   }
   ~ProgramFolderRun() {
     CloseScreen();
-    std::string remove = "rm -rf '" + folder + "'";
-    if (std::system(remove.c_str()) != 0) std::abort();
+    std::filesystem::current_path(previous);
   }
 };
 

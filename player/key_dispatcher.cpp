@@ -83,6 +83,14 @@ void JumpForCharacter(uint8_t code) {
   }
 }
 
+// Keys that came while the key was acted on are dropped, so a held key never
+// queues repeated actions. Ctrl-F10 among them still leaves: closing the
+// window types it, and a modal page (help) would otherwise swallow it.
+void DiscardWaitingKeys() {
+  while (KeyPressed())
+    if (ReadKey() == kKeyExtended && ReadKey() == kScanCtrlF10) LeavePlayer();
+}
+
 }  // namespace
 
 void PlayerKeyDispatcher() {
@@ -96,7 +104,7 @@ void PlayerKeyDispatcher() {
     ActOn(kCharacterActions, key);
     JumpForCharacter(key);
   }
-  while (KeyPressed()) ReadKey();
+  DiscardWaitingKeys();
   PlaybackStatusLine();
   DrawStep(false);
 }

@@ -5,8 +5,10 @@
 #include <string>
 
 #include "platform/draw.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "player/player_state.h"
+#include "player/title_cycle.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/background.h"
 #include "support/shared/help_page.h"
@@ -93,7 +95,9 @@ void PlayerHelp() {
   SetColor(255);
   CentreText(120, "F10, Alt-X, Ctrl-Q - ukoncit program");
   DrawHelpFoot(stamp, kIconFileA, kIconFileB);
-  ReadKey();
+  // One keystroke closes the page and does nothing else, but Ctrl-F10 (which
+  // closing the window types) still leaves the player.
+  if (ReadKey() == kKeyExtended && ReadKey() == kScanCtrlF10) LeavePlayer();
   PlayerRedraw();
   ShowMessage("Help docitany'...");
 }

@@ -108,7 +108,9 @@ TEST(EditingScreen, NewTripShowsThePictureInItsFrameWithAllTheFurniture) {
     const int y = 102 + 10 * (i % 64);
     EXPECT_EQ(shot.At(x + 28, y + 8), i) << "swatch " << i;
     EXPECT_EQ(shot.At(x + 29, y), 0) << "gap after swatch " << i;
-    if (i != 1) EXPECT_EQ(ReadTextAt(shot, x, y, static_cast<int>(std::to_string(i).size()), 1), std::to_string(i));
+    if (i != 1) {
+      EXPECT_EQ(ReadTextAt(shot, x, y, static_cast<int>(std::to_string(i).size()), 1), std::to_string(i));
+    }
   }
   EXPECT_EQ(shot.At(923, 74), 83) << "the corner pointer";
 

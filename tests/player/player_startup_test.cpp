@@ -13,6 +13,7 @@
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
 #include "tests/harness/scenario.h"
+#include "support/trip/trip_file.h"
 #include "tests/harness/shot_box.h"
 
 namespace fs = std::filesystem;
@@ -184,6 +185,36 @@ TEST_F(TitleScreen, ThePlayersPaletteIsLoaded) {
 TEST_F(TitleScreen, EscapeEndsThePlayerWithItsClosingLines) {
   EXPECT_EQ(scenario_.run.exitCode, 0) << scenario_.run.err;
   EXPECT_EQ(scenario_.run.OutLines(), Lines({kBanner, kChecksPassed, kClosingLines}));
+}
+
+// The screen of a playback: the player's redraw runs the trip's picture,
+// blacks out the bottom-right corner and draws the two icons of the player's
+// own files into it. The trip has no track beyond its origin element, so
+// nothing else is drawn there.
+TEST(PlaybackScreen, TheRedrawPutsThePlayersIconsIntoTheBlackCorner) {
+  TestFolder folder;
+  for (const fs::directory_entry& entry : fs::directory_iterator(folder.path))
+    if (entry.path().extension() == ".TRP") fs::remove(entry.path());
+  TripDocument trip;
+  trip.backgroundName = "KRAJINA.EXE";
+  ASSERT_TRUE(WriteTripFile(trip, (folder.path / "PRAZDNY.TRP").string()));
+  ScenarioRun scenario =
+      RunScenario(folder, "TRAKPL.EXE", "key Enter\nwait 500\nshot play.png\nkey Esc\nwait 100\nkey Esc\n", {"play.png"});
+  EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.out << scenario.run.err;
+  ASSERT_EQ(scenario.shots.size(), 1u);
+  const ScreenShot& shot = scenario.shots[0];
+  ExpectIconOf(shot, folder.path / "TRAKPL_A.DAT", 870, 715);
+  ExpectIconOf(shot, folder.path / "TRAKPL_B.DAT", 940, 715);
+  // Around the icons the corner box (863, 707)-(1023, 767) is black.
+  for (int y = 707; y <= 767; ++y) {
+    for (int x = 863; x <= 1023; ++x) {
+      const bool onIcon = y >= 715 && y <= 754 && ((x >= 870 && x <= 929) || (x >= 940 && x <= 999));
+      if (!onIcon) {
+        ASSERT_EQ(shot.At(x, y), 0) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_NE(shot.At(862, 706), 0) << "the picture reaches the box";
 }
 
 }  // namespace
