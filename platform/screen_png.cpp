@@ -4,7 +4,6 @@
 
 #include <png.h>
 
-#include "platform/display.h"
 #include "platform/screen.h"
 
 bool SaveScreenPng(const std::string& path) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/keyboard.h"  // Cp437FromUnicode, NextCodePoint
+#include "platform/key_buffer.h"  // Cp437FromUnicode, NextCodePoint
 
 namespace {
 
