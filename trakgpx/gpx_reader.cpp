@@ -38,6 +38,8 @@ constexpr std::string_view kGpxNamespaces[] = {"http://www.topografix.com/GPX/1/
                                                "http://www.topografix.com/GPX/1/0"};
 
 constexpr size_t kReadPieceBytes = 1 << 16;
+// Expat holds a whole tag in memory until it ends; no GPX tag comes near this.
+constexpr size_t kLongestRun = 1 << 20;  // bytes without a '<' or '>'
 
 struct Reader {
   XML_Parser parser = nullptr;
@@ -48,7 +50,18 @@ struct Reader {
   std::string* text = nullptr;    // where character data goes, if anywhere
   GpxWaypoint waypoint;           // the waypoint now open
   std::string fault;              // the first fault found by the handlers
+  size_t run = 0;                 // bytes fed since the last '<' or '>'
 };
+
+// Counts the bytes since the last '<' or '>' over the pieces fed, looking
+// back from each piece's end (where one usually stands), so a tag or text
+// beyond kLongestRun is refused before expat has to hold it.
+bool RunTooLong(Reader* reader, const char* bytes, size_t length) {
+  size_t back = length;
+  while (back > 0 && bytes[back - 1] != '<' && bytes[back - 1] != '>') --back;
+  reader->run = back > 0 ? length - back : reader->run + length;
+  return reader->run > kLongestRun;
+}
 
 void Fail(Reader* reader, const std::string& why) {
   if (reader->fault.empty())
@@ -231,6 +244,11 @@ bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
   return true;
 }
 
+std::string TooLongReason(const Reader& reader) {
+  return "line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) +
+         ": a tag or text longer than 1 MB, which no GPX file holds";
+}
+
 // After a piece was parsed: false with the reason on a fault.
 bool Parsed(const Reader& reader, XML_Status status, std::string* whyNot) {
   if (status == XML_STATUS_OK) return true;
@@ -256,6 +274,11 @@ bool ParseGpx(std::string_view text, int track, GpxRide* ride, std::string* whyN
   bool fine = true;
   do {
     size_t piece = std::min(text.size(), kReadPieceBytes);
+    if (RunTooLong(&parse.reader, text.data(), piece)) {
+      *whyNot = TooLongReason(parse.reader);
+      fine = false;
+      break;
+    }
     XML_Status status = XML_Parse(parse.reader.parser, text.data(), static_cast<int>(piece), piece == text.size());
     fine = Parsed(parse.reader, status, whyNot);
     text.remove_prefix(piece);
@@ -295,6 +318,11 @@ bool ReadGpxFile(const std::string& path, int track, GpxRide* ride, std::string*
       break;
     }
     last = got == 0;
+    if (RunTooLong(&parse.reader, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
+      reason = TooLongReason(parse.reader);
+      fine = false;
+      break;
+    }
     fine = Parsed(parse.reader, XML_ParseBuffer(parse.reader.parser, static_cast<int>(got), last), &reason);
   }
   End(&parse);

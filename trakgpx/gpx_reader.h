@@ -7,9 +7,9 @@
 // streamed (memory grows with the chosen track's points, never with the
 // rest), a document that declares entities of its own is refused (GPX has
 // no use for them; this shuts out entity expansion bombs), no external
-// entity or DTD is ever loaded, elements may nest only so deep, texts are
-// kept only up to a length, and a ride of more points than kMostTrackPoints
-// is refused.
+// entity or DTD is ever loaded, elements may nest only so deep, a tag or a
+// text may run only so long (expat holds a whole tag), texts are kept only up
+// to a length, and a ride of more points than kMostTrackPoints is refused.
 #pragma once
 
 #include <cstddef>

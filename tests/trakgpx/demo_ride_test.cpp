@@ -64,7 +64,9 @@ TEST(DemoRide, BecomesATripOverKrajinaWithItsDetailsAndNotes) {
     EXPECT_EQ(trip.notes[n].colour, 255);
     EXPECT_GE(trip.notes[n].anchor, 2);
     EXPECT_LE(trip.notes[n].anchor, trip.segmentCount);
-    if (n > 1) EXPECT_GE(trip.notes[n].anchor, trip.notes[n - 1].anchor) << "the waypoints come in the ride's order";
+    if (n > 1) {
+      EXPECT_GE(trip.notes[n].anchor, trip.notes[n - 1].anchor) << "the waypoints come in the ride's order";
+    }
   }
   // The ride starts at the village on the western hills and ends at the
   // last village up the tributary, in the north-east.

@@ -72,6 +72,10 @@ const std::vector<BadCase>& BadCases() {
        "trakgpx: ride.gpx: line 2: the document declares entities, which a GPX file has no use for"},
       {"nested_too_deep", Nested(300), {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
        "trakgpx: ride.gpx: line 3: elements nested deeper than 256"},
+      {"endless_tag", kHeader + "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\" note=\"" + std::string(3 << 20, 'x') +
+                          "\"/></trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 3: a tag or text longer than 1 MB, which no GPX file holds"},
       {"only_waypoints", kHeader + "<wpt lat=\"48.5\" lon=\"17.5\"><name>A</name></wpt></gpx>\n",
        {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx has no track points"},
       {"empty_track", kHeader + "<trk><name>Nothing</name><trkseg/></trk>" + GoodTrack() + "</gpx>\n",
@@ -130,11 +134,15 @@ TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(run.exitCode, bad.exitCode) << run.err;
   const std::string firstLine = run.err.substr(0, run.err.find('\n'));
   EXPECT_EQ(firstLine, bad.message);
-  if (bad.exitCode == 1) EXPECT_EQ(run.err, bad.message + "\n") << "one line";
+  if (bad.exitCode == 1) {
+    EXPECT_EQ(run.err, bad.message + "\n") << "one line";
+  }
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FolderNames(folder.path), before);
   EXPECT_EQ(FileBytes(folder.path / "OUT.TRP"), "an older trip");
-  if (!bad.gpx.empty()) EXPECT_EQ(FileBytes(folder.path / "ride.gpx"), bad.gpx);
+  if (!bad.gpx.empty()) {
+    EXPECT_EQ(FileBytes(folder.path / "ride.gpx"), bad.gpx);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrakgpxBadInput, ::testing::ValuesIn(BadCases()),

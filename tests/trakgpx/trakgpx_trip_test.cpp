@@ -5,10 +5,13 @@
 
 #include <chrono>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/trakgpx/gpx_fixtures.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -196,6 +199,17 @@ TEST(TrakgpxNotes, FiftyNotesAtMostAndNoneForWaypointsOffThePicture) {
   EXPECT_EQ(trip.notes[1].text, "W0");
   EXPECT_EQ(trip.notes[50].text, "W49");
   EXPECT_EQ(trip.notes[50].x, 100 + 15 * 49);
+}
+
+TEST(TrakgpxDetails, TripInAnotherFolderThanItsPictureIsWrittenWithAWarning) {
+  GpxFolder folder;
+  fs::create_directory(folder.path / "trips");
+  WriteText(folder.path / "ride.gpx", OneTrackGpx(Line(AtPixel(200, 300), AtPixel(700, 500), 3)));
+  ProgramRun run = RunTrakgpx(folder, {"ride.gpx", "GEO.EXE", "trips/RIDE.TRP"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.err, "trakgpx: warning: the programs look for GEO.EXE beside RIDE.TRP: copy it into that folder\n");
+  fs::copy_file(folder.path / "GEO.EXE", folder.path / "trips" / "GEO.EXE");
+  EXPECT_EQ(ReadTrip(folder.path / "trips", "RIDE.TRP").backgroundName, "GEO.EXE");
 }
 
 }  // namespace
