@@ -24,6 +24,13 @@ bool SameFile(const std::string& a, const std::string& b) {
          first.st_ino == second.st_ino;
 }
 
+// A trip replaces only a regular file (or is new): never a device, a FIFO
+// or a folder that happens to have the name.
+bool MayBecomeTrip(const std::string& path) {
+  struct stat status {};
+  return lstat(path.c_str(), &status) != 0 || S_ISREG(status.st_mode) || S_ISLNK(status.st_mode);
+}
+
 bool FileThere(const std::string& path) {
   struct stat status {};
   return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -79,6 +86,10 @@ bool GpxToTrip(const GpxRequest& request, GpxOutcome* outcome, std::string* whyN
       *whyNot = "the trip " + request.tripPath + " would replace " + *input;
       return false;
     }
+  }
+  if (!MayBecomeTrip(request.tripPath)) {
+    *whyNot = "cannot write " + request.tripPath + ": not a regular file";
+    return false;
   }
   Georeference georeference;
   if (!ReadGeoreference(request.picturePath, &georeference, whyNot)) return false;

@@ -115,7 +115,7 @@ RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments) {
   shape.tolerance = kFirstTolerance;
   for (;;) {
     const auto kept = std::count_if(keeping.begin(), keeping.end(), [&](double t) { return t > shape.tolerance; });
-    if (kept - 1 <= mostSegments) break;
+    if (kept - 1 <= std::max(mostSegments, 1)) break;
     shape.tolerance *= kToleranceStep;
   }
   for (std::size_t k = 0; k < pixels.size(); ++k) {

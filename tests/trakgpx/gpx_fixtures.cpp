@@ -81,10 +81,12 @@ std::vector<FixturePoint> Line(const FixturePoint& from, const FixturePoint& to,
   return points;
 }
 
-Georeference FullScreenPlateCarree() {
+Georeference FullScreenPlateCarree() { return FullScreenPicture(MapProjection::kPlateCarree); }
+
+Georeference FullScreenPicture(MapProjection projection) {
   Georeference georeference;
   georeference.bounds = GeoBounds{48, 17, 49, 18};
-  georeference.projection = MapProjection::kPlateCarree;
+  georeference.projection = projection;
   georeference.pictureWidth = 2048;
   georeference.pictureHeight = 1536;
   georeference.width = 1024;

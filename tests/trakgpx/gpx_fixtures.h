@@ -42,6 +42,8 @@ std::vector<FixturePoint> Line(const FixturePoint& from, const FixturePoint& to,
 // 17..18, filling the whole screen. So a degree of longitude is 1024 pixels
 // and one of latitude 768, from the top left.
 Georeference FullScreenPlateCarree();
+// The same bounds and placement in either projection.
+Georeference FullScreenPicture(MapProjection projection);
 // The position at the middle of screen pixel (x, y) of FullScreenPlateCarree.
 FixturePoint AtPixel(double x, double y);
 

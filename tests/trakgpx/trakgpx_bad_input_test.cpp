@@ -98,6 +98,8 @@ const std::vector<BadCase>& BadCases() {
        "trakgpx: the trip ride.gpx would replace ride.gpx"},
       {"trip_over_the_picture", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "./GEO.EXE"}, 1,
        "trakgpx: the trip ./GEO.EXE would replace GEO.EXE"},
+      {"trip_over_a_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "."}, 1,
+       "trakgpx: cannot write .: not a regular file"},
       {"trip_in_a_missing_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "none/OUT.TRP"}, 1,
        "trakgpx: cannot write none/OUT.TRP"},
       {"colour_too_high", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour", "256"}, 2,

@@ -59,13 +59,7 @@ TEST(TrakgpxRoute, StraightRideOfTenThousandPointsIsAHandfulOfSegmentsNearTheRid
 
 TEST(TrakgpxRoute, MeridianOverAWebMercatorPictureIsOneVerticalLine) {
   GpxFolder folder;
-  Georeference mercator;
-  mercator.bounds = GeoBounds{48, 17, 49, 18};
-  mercator.projection = MapProjection::kWebMercator;
-  mercator.pictureWidth = 1024;
-  mercator.pictureHeight = 768;
-  mercator.width = 1024;
-  mercator.height = 768;
+  const Georeference mercator = FullScreenPicture(MapProjection::kWebMercator);
   WriteGeoPicture(folder.path, "MERC.EXE", &mercator, 7);
   // Along 17.5 degrees east, the middle column, from near the south edge to
   // near the north edge.
