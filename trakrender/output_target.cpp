@@ -48,6 +48,12 @@ bool SyncPath(const std::string& path, int flags) {
   return synced;
 }
 
+// What killed runs left in the folder: their files and their frame folders.
+void RemoveKilledRunsLeftovers(const std::string& folder) {
+  RemoveDeadLeftovers(folder, kTemporaryPrefix);
+  RemoveDeadLeftoverFolders(folder, kTemporaryPrefix);
+}
+
 // The mode the user's umask gives a new file (or folder).
 mode_t UsualMode(mode_t full) {
   const mode_t mask = umask(0);
@@ -62,7 +68,7 @@ bool OpenOutputFile(const std::string& destination, OutputTarget* target, std::s
   if (stat(destination.c_str(), &info) == 0 && S_ISDIR(info.st_mode))
     return Cannot(destination, EISDIR, whyNot);
   const std::string folder = FolderOf(destination);
-  RemoveDeadLeftovers(folder, kTemporaryPrefix);
+  RemoveKilledRunsLeftovers(folder);
   target->destination = destination;
   target->folder = false;
   target->fd = CreateOwnFile(folder, kTemporaryPrefix, &target->temporary, &target->removalSlot);
@@ -89,7 +95,7 @@ bool OpenOutputFolder(const std::string& destination, OutputTarget* target, std:
     }
   }
   const std::string folder = FolderOf(name);
-  RemoveDeadLeftoverFolders(folder, kTemporaryPrefix);
+  RemoveKilledRunsLeftovers(folder);
   target->destination = name;
   target->folder = true;
   if (!CreateOwnFolder(folder, kTemporaryPrefix, &target->temporary, &target->removalSlot))

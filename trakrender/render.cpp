@@ -59,15 +59,21 @@ std::string FrameName(int number) {
   return name;
 }
 
+bool CannotWriteGif(const FrameOutput& output, std::string* whyNot) {
+  *whyNot = "cannot write " + output.target->destination + ": " + *whyNot;
+  return false;
+}
+
 bool PutFrame(FrameOutput& output, const FrameMaker& maker, int index, std::string* whyNot) {
   const Picture& frame = maker.frame;
   if (output.kind == OutputKind::Gif) {
     const bool first = index == 0;
     const Rect rect = first ? Rect{0, 0, frame.width, frame.height} : ChangedRect(output.shown, frame);
-    if (first && !StartGif(output.target->fd, frame.width, frame.height, maker.rgb8, output.gif, whyNot)) return false;
+    if (first && !StartGif(output.target->fd, frame.width, frame.height, maker.rgb8, output.gif, whyNot))
+      return CannotWriteGif(output, whyNot);
     if (!AddGifFrame(output.gif, frame, first ? nullptr : &output.shown, rect, FrameCentiseconds(output.plan, index),
                      whyNot))
-      return false;
+      return CannotWriteGif(output, whyNot);
     if (first) {
       output.shown = frame;
     } else {
@@ -89,7 +95,7 @@ bool PutFrame(FrameOutput& output, const FrameMaker& maker, int index, std::stri
 
 bool FinishFrames(FrameOutput& output, std::string* whyNot) {
   if (output.kind != OutputKind::Gif) return true;
-  return FinishGif(output.gif, whyNot);
+  return FinishGif(output.gif, whyNot) || CannotWriteGif(output, whyNot);
 }
 
 std::string BaseName(const std::string& path) {
