@@ -1,23 +1,25 @@
-// The picture maker on a 4000 x 3000 photo-sized picture: scaling to
-// 1024 x 768 with the aspect kept, dithering to the palette, and writing
-// NAME.EXE, each step alone and together, with and without decoding the
-// picture file (PNG and JPEG) first.
+// The picture maker on a 4000 x 3000 photo-sized picture: decoding the file
+// alone (the floor a run cannot go below), the scaling and dithering alone
+// (on rows already decoded, on one thread), writing NAME.EXE, and the whole
+// run from the file (decoding on one thread, scaling and dithering on
+// another), for PNG and JPEG. CPU time is counted over all threads.
 #include <benchmark/benchmark.h>
-#include <jpeglib.h>
-#include <png.h>
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
+#include "bench/sample_photo.h"
 #include "trakpic/background_program.h"
 #include "trakpic/dithering.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/output_files.h"
 #include "trakpic/palette_file.h"
 #include "trakpic/picture_reader.h"
+#include "trakpic/row_queue.h"
 #include "trakpic/screen_picture.h"
 #include "trakpic/screen_scaling.h"
 
@@ -26,38 +28,8 @@ namespace {
 constexpr int kPhotoWidth = 4000;
 constexpr int kPhotoHeight = 3000;
 
-// Something like a photograph: smooth sky-to-ground gradients, hills, fine
-// texture and hard edges, so the search meets many different colours.
-RgbPicture MakePhoto() {
-  RgbPicture picture;
-  picture.width = kPhotoWidth;
-  picture.height = kPhotoHeight;
-  picture.rgb.resize(static_cast<size_t>(kPhotoWidth) * kPhotoHeight * 3);
-  uint32_t noise = 12345;
-  for (int y = 0; y < kPhotoHeight; ++y) {
-    for (int x = 0; x < kPhotoWidth; ++x) {
-      double u = static_cast<double>(x) / kPhotoWidth, v = static_cast<double>(y) / kPhotoHeight;
-      double horizon = 0.45 + 0.08 * std::sin(u * 9.0) + 0.04 * std::sin(u * 31.0 + 1.0);
-      noise = noise * 1664525u + 1013904223u;
-      double grain = ((noise >> 24) - 128) / 16.0;
-      double r, g, b;
-      if (v < horizon) {
-        r = 90 + 120 * v; g = 140 + 90 * v; b = 235 - 40 * v;
-      } else {
-        double field = 0.5 + 0.5 * std::sin(u * 60 + std::sin(v * 20) * 3);
-        r = 70 + 60 * field + 40 * v; g = 110 + 70 * field - 30 * v; b = 40 + 20 * field;
-      }
-      uint8_t* p = &picture.rgb[(static_cast<size_t>(y) * kPhotoWidth + x) * 3];
-      p[0] = static_cast<uint8_t>(std::clamp(r + grain, 0.0, 255.0));
-      p[1] = static_cast<uint8_t>(std::clamp(g + grain, 0.0, 255.0));
-      p[2] = static_cast<uint8_t>(std::clamp(b + grain, 0.0, 255.0));
-    }
-  }
-  return picture;
-}
-
-const RgbPicture& Photo() {
-  static const RgbPicture photo = MakePhoto();
+const SamplePhoto& Photo() {
+  static const SamplePhoto photo = MakeSamplePhoto(kPhotoWidth, kPhotoHeight);
   return photo;
 }
 
@@ -83,121 +55,141 @@ std::string BenchFolder() {
   return folder;
 }
 
-std::string PhotoPng() {
-  static const std::string path = [] {
-    std::string file = BenchFolder() + "/photo.png";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, out);
-    png_set_compression_level(png, 6);
-    png_set_IHDR(png, info, kPhotoWidth, kPhotoHeight, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    for (int y = 0; y < kPhotoHeight; ++y)
-      png_write_row(png, const_cast<png_bytep>(&Photo().rgb[static_cast<size_t>(y) * kPhotoWidth * 3]));
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(out);
-    return file;
-  }();
+std::string PhotoFile(const char* name, SampleFormat format) {
+  std::string path = BenchFolder() + "/" + name;
+  if (!std::filesystem::exists(path) && !WriteSamplePhoto(path, Photo(), format)) {
+    std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    std::abort();
+  }
   return path;
 }
 
-std::string PhotoJpeg() {
-  static const std::string path = [] {
-    std::string file = BenchFolder() + "/photo.jpg";
-    FILE* out = std::fopen(file.c_str(), "wb");
-    jpeg_compress_struct info;
-    jpeg_error_mgr errors;
-    info.err = jpeg_std_error(&errors);
-    jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, out);
-    info.image_width = kPhotoWidth;
-    info.image_height = kPhotoHeight;
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 90, TRUE);
-    jpeg_start_compress(&info, TRUE);
-    while (info.next_scanline < info.image_height) {
-      JSAMPROW row = const_cast<JSAMPROW>(&Photo().rgb[static_cast<size_t>(info.next_scanline) * kPhotoWidth * 3]);
-      jpeg_write_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    std::fclose(out);
-    return file;
-  }();
-  return path;
-}
+std::string PhotoPng() { return PhotoFile("photo.png", SampleFormat::kPng); }
+std::string PhotoJpeg() { return PhotoFile("photo.jpg", SampleFormat::kJpeg); }
 
 void WriteProgram(const ScreenPicture& screen) {
   std::vector<PendingFile> pending(1);
   std::string whyNot;
   std::string path = BenchFolder() + "/PHOTO.EXE";
-  if (!PrepareFile(path, MakeBackgroundProgram(screen, "PHOTO.EXE"), 0755, &pending[0], &whyNot) ||
+  if (!OpenPendingFile(path, 0755, &pending[0], &whyNot) ||
+      !FillPendingFile(&pending[0], MakeBackgroundProgram(screen, "PHOTO.EXE"), &whyNot) ||
       !CommitFiles(&pending, &whyNot)) {
     std::fprintf(stderr, "%s\n", whyNot.c_str());
     std::abort();
   }
 }
 
-// --- the steps alone ----------------------------------------------------------
-
-void BM_Scale(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(ScaleToScreen(Photo()));
+// The photo's rows in batches of 16, as the decoders hand them over.
+std::vector<RowBatch> PhotoBatches() {
+  std::vector<RowBatch> batches;
+  for (int y = 0; y < kPhotoHeight; y += 16) {
+    RowBatch batch;
+    batch.firstRow = y;
+    batch.rowCount = std::min(16, kPhotoHeight - y);
+    batch.columnCount = kPhotoWidth;
+    batch.stride = kPhotoWidth * 3;
+    auto from = Photo().rgb.begin() + static_cast<long>(y) * batch.stride;
+    batch.bytes.assign(from, from + static_cast<long>(batch.rowCount) * batch.stride);
+    batches.push_back(std::move(batch));
+  }
+  return batches;
 }
-BENCHMARK(BM_Scale)->Unit(benchmark::kMillisecond);
 
-// With a fresh table each time, as a run of the tool builds it.
-void BM_Dither(benchmark::State& state) {
-  ScaledPicture scaled = ScaleToScreen(Photo());
+// --- decoding alone -------------------------------------------------------------
+
+// The file decoded into the row queue, whose batches a second thread only
+// gives back: what a run costs at the least.
+void DecodeOnly(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
-    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
-    benchmark::DoNotOptimize(DitherToPalette(scaled, &table, nullptr));
+    PictureFile picture;
+    RowQueue queue;
+    std::string whyNot;
+    std::thread drain([&queue] {
+      SourceLayout layout;
+      if (!WaitForLayout(&queue, &layout)) return;
+      while (RowBatch* batch = TakeBatch(&queue)) GiveBack(&queue, batch);
+    });
+    bool ok = OpenPicture(path, &picture, &whyNot) && ReadPicture(&picture, &queue, nullptr, &whyNot);
+    if (picture.file == nullptr) FinishRows(&queue, false);
+    drain.join();
+    ClosePicture(&picture);
+    if (!ok) {
+      state.SkipWithError(whyNot.c_str());
+      return;
+    }
   }
 }
-BENCHMARK(BM_Dither)->Unit(benchmark::kMillisecond);
+
+void BM_DecodePngFile(benchmark::State& state) { DecodeOnly(state, PhotoPng()); }
+BENCHMARK(BM_DecodePngFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_DecodeJpegFile(benchmark::State& state) { DecodeOnly(state, PhotoJpeg()); }
+BENCHMARK(BM_DecodeJpegFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+// --- the other steps alone --------------------------------------------------------
+
+// Scaling 4000 x 3000 decoded rows to 1024 x 768 and dithering them, on one
+// thread, with a fresh nearest-colour table as a run builds it.
+void BM_ScaleAndDither(benchmark::State& state) {
+  const std::vector<RowBatch> batches = PhotoBatches();
+  SourceLayout layout{kPhotoWidth, kPhotoHeight, kPhotoWidth, kPhotoHeight, false, PixelLayout::kRgb};
+  std::vector<uint16_t> row;
+  for (auto _ : state) {
+    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
+    ScreenPicture screen;
+    ScreenScaler scaler;
+    Ditherer ditherer;
+    StartScaling(&scaler, layout);
+    StartDithering(&ditherer, &table, &screen, scaler.left, scaler.top, scaler.width);
+    row.resize(static_cast<size_t>(scaler.width) * 3);
+    int dithered = 0;
+    for (const RowBatch& batch : batches) {
+      for (int r = 0; r < batch.rowCount; ++r) {
+        ScaleSourceRow(&scaler, batch, r);
+        for (; dithered < scaler.finishedRows; ++dithered) {
+          TakeScaledRow(&scaler, dithered, row.data());
+          DitherRow(&ditherer, dithered, row.data());
+        }
+      }
+    }
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(BM_ScaleAndDither)->Unit(benchmark::kMillisecond);
 
 // Writing the 790,528-byte program crash-safely (temporary, fsync, rename).
 void BM_WriteProgram(benchmark::State& state) {
-  NearestColourTable table = MakeNearestColourTable(ProgramPalette());
-  ScreenPicture screen = MakeScreenPicture(Photo(), &table, nullptr, 0, 1);
+  ScreenPicture screen(kScreenBytes, 17);
   for (auto _ : state) WriteProgram(screen);
 }
 BENCHMARK(BM_WriteProgram)->Unit(benchmark::kMillisecond);
 
-// --- together ------------------------------------------------------------------
+// --- the whole run ------------------------------------------------------------------
 
-// The picture already decoded: scaling, dithering and writing NAME.EXE.
-void BM_ScaleDitherWrite(benchmark::State& state) {
+// Everything a run does after reading the palette: the file to NAME.EXE.
+void FromFile(benchmark::State& state, const std::string& path) {
   for (auto _ : state) {
-    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
-    WriteProgram(MakeScreenPicture(Photo(), &table, nullptr, 0, 1));
-  }
-}
-BENCHMARK(BM_ScaleDitherWrite)->Unit(benchmark::kMillisecond);
-
-// Everything a run does after reading the palette: decode the file too.
-void DecodeScaleDitherWrite(benchmark::State& state, const std::string& path) {
-  for (auto _ : state) {
-    RgbPicture picture;
+    PictureFile picture;
     std::string whyNot;
-    if (!ReadPicture(path, &picture, nullptr, &whyNot)) {
+    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
+    ScreenPicture screen;
+    PictureSize size;
+    bool ok = OpenPicture(path, &picture, &whyNot) &&
+              MakeScreenPicture(&picture, &table, nullptr, &screen, &size, &whyNot);
+    ClosePicture(&picture);
+    if (!ok) {
       state.SkipWithError(whyNot.c_str());
       return;
     }
-    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
-    WriteProgram(MakeScreenPicture(picture, &table, nullptr, 0, 1));
+    WriteProgram(screen);
   }
 }
 
-void BM_FromPngFile(benchmark::State& state) { DecodeScaleDitherWrite(state, PhotoPng()); }
-BENCHMARK(BM_FromPngFile)->Unit(benchmark::kMillisecond);
+void BM_FromPngFile(benchmark::State& state) { FromFile(state, PhotoPng()); }
+BENCHMARK(BM_FromPngFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_FromJpegFile(benchmark::State& state) { DecodeScaleDitherWrite(state, PhotoJpeg()); }
-BENCHMARK(BM_FromJpegFile)->Unit(benchmark::kMillisecond);
+void BM_FromJpegFile(benchmark::State& state) { FromFile(state, PhotoJpeg()); }
+BENCHMARK(BM_FromJpegFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
@@ -205,7 +197,6 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The fixtures are made before any timing starts.
-  Photo();
   ProgramPalette();
   PhotoPng();
   PhotoJpeg();

@@ -2,9 +2,10 @@
 #include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
+#include "editor/exit_report.h"
 #include "editor/main_loop.h"
 #include "editor/start_screen.h"
-#include "platform/display.h"
+#include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "support/input/mouse.h"
@@ -50,7 +51,8 @@ void RunEditor() {
   DrawCursor();
   MainLoop();
 
-  EndProgram(0);
+  // The report comes on the text screen, after the window has gone.
+  EndProgram(0, ExitReport());
 }
 
 }  // namespace

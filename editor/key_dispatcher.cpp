@@ -6,10 +6,18 @@
 #include "editor/colours.h"
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
+#include "editor/help.h"
 #include "editor/load_command.h"
+#include "editor/new_command.h"
+#include "editor/notes.h"
+#include "editor/preview.h"
+#include "editor/quit.h"
 #include "editor/redraw.h"
+#include "editor/save_dialog.h"
+#include "editor/save_trip.h"
 #include "editor/status_line.h"
 #include "editor/track.h"
+#include "editor/trip_details_entry.h"
 #include "platform/clock.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
@@ -20,11 +28,7 @@
 
 namespace {
 
-// Until the quit question comes, F10 ends the loop as Ctrl-F10 does.
-void QuitCommand() { editor.quitRequested = true; }
-
-// Ends the main loop after this pass with no question and no save.
-void QuitAtOnce() { editor.quitRequested = true; }
+void SaveCommand() { SaveDialog(); }
 
 void TogglePalette() {
   editor.paletteOn = !editor.paletteOn;
@@ -56,25 +60,37 @@ struct KeyAction {
   void (*action)();
 };
 
-// Plain keys, upper-cased. Ctrl-Q, D, H, K, N, P, S, T, W and Z get their
-// commands with saving, details, notes, help and preview; until then they
-// run only the tail.
+// Plain keys, upper-cased.
 const KeyAction kPlainKeys[] = {
     {kKeyEnter, PickColour},
     {kKeyTab, TogglePalette},
+    {kKeyCtrlQ, QuitCommand},
     {kKeySpace, ToggleDrawingByKey},
     {kKeyPlus, RaiseMouseRatio},
     {kKeyMinus, LowerMouseRatio},
+    {'D', EnterTripDate},
+    {'H', ShowHelp},
+    {'K', EnterDistance},
     {'L', LoadCommand},
+    {'N', NewCommand},
+    {'P', EnterDescription},
     {'R', RedrawScreen},
+    {'S', SaveCommand},
+    {'T', EnterTripText},
     {'U', ToggleMagnifier},
+    {'W', PlaceNote},
+    {'Z', Preview},
 };
 
-// Extended keys, by scan code. F1, F2, F4, F6 and Alt-X likewise wait for
-// their commands. Alt-1 .. Alt-0 are handled after the table.
+// Extended keys, by scan code. Alt-1 .. Alt-0 are handled after the table.
 const KeyAction kExtendedKeys[] = {
+    {kScanF1, ShowHelp},
+    {kScanF2, SaveCommand},
     {kScanF3, LoadCommand},
+    {kScanF4, NewCommand},
+    {kScanF6, QuickSave},
     {kScanF10, QuitCommand},
+    {kScanAltX, QuitCommand},
     {kScanCtrlF10, QuitAtOnce},
     {kScanDel, [] { RecallColour(1); }},
     {kScanEnd, [] { RecallColour(2); }},

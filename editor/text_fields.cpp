@@ -5,6 +5,7 @@
 #include "platform/draw.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/poll.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/files/text_helpers.h"
 #include "support/input/keys.h"
@@ -58,6 +59,9 @@ void DrawLineField(const LineField& field) {
 }
 
 void LineCursorStep(LineField& field) {
+  if (field.blink > kLineBlinkCycle) field.blink = 0;
+  // Between showing and hiding the block is not drawn at all.
+  if (field.blink != kLineCursorShown && field.blink != kLineCursorHidden) return;
   const int cursorX = field.x + TextWidth(field.text.substr(0, field.cursor - 1));
   // The block is as wide as the character under it; at the end of the text
   // as the text's last character.
@@ -71,7 +75,6 @@ void LineCursorStep(LineField& field) {
     SetColor(field.colour);
     OutTextXY(cursorX, field.top(), CharacterAtCursor(field));
   }
-  if (field.blink > kLineBlinkCycle) field.blink = 0;
 }
 
 // An extended key, by its second code upper-cased and passed through MapKey.
@@ -251,7 +254,13 @@ std::string EditNoteText(int16_t x, int16_t y, uint8_t colour) {
     const int cursorX = x + TextWidth(entry.line);
     const int cursorY = y + pitch * entry.row;
     NoteBlinkStep(entry, cursorX, cursorY, colour);
-    if (!KeyPressed()) continue;
+    if (!KeyPressed()) {
+      // The note's blink cycle is half as many passes as the line field's:
+      // a second idle poll in each pass without a key paces both cursors
+      // alike, about one cycle a second.
+      PollInput();
+      continue;
+    }
     entry.blink = kNoteKeyPass;
     NoteBlinkStep(entry, cursorX, cursorY, colour);
     entry.lastKey = ReadKey();

@@ -4,7 +4,6 @@
 
 #include <png.h>
 
-#include "platform/display.h"
 #include "platform/screen.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // Mapping the scaled picture to the palette with Floyd-Steinberg error
 // diffusion, serpentine (each row runs the other way than the one before, so
-// the error does not drift to one side and leave diagonal "worms").
+// the error does not drift to one side and leave diagonal "worms"), a row at
+// a time as the scaling finishes them.
 //
 // The error is diffused in plain (gamma-encoded) RGB, the same space the
 // exact nearest search measures in: the search and the diffusion then agree
@@ -10,15 +11,30 @@
 // but this palette's cube and grey ramp leave small steps, where the
 // difference is slight, and it would cost a conversion per pixel.
 //
-// Values are kept in sixteenths of a level and the error in 1/256 of a level,
-// so the fractions of smooth gradients come out as fine dither rather than as
-// bands. The error spreads only inside the picture's rectangle; the border is
-// filled with the palette's black directly.
+// Values come in sixteenths of a level and the error is kept in 1/256 of a
+// level, so the fractions of smooth gradients come out as fine dither rather
+// than as bands. The error spreads only inside the picture's rectangle; the
+// border is the palette's black.
 #pragma once
+
+#include <vector>
 
 #include "trakpic/nearest_colour.h"
 #include "trakpic/picture.h"
-#include "trakpic/progress.h"
 
-// Returns the 1024 x 768 screen picture. progress may be null.
-ScreenPicture DitherToPalette(const ScaledPicture& scaled, NearestColourTable* table, Progress* progress);
+struct Ditherer {
+  NearestColourTable* table = nullptr;
+  ScreenPicture* screen = nullptr;
+  int left = 0, top = 0, width = 0;  // the picture's rectangle on the screen
+  // Error carried to this row and to the next, per channel, in 1/256 levels,
+  // with one spare pixel on each side so the edges need no tests.
+  std::vector<int> thisRow, nextRow;
+};
+
+// Fills the screen with the palette's black and gets ready for the rows of
+// the rectangle.
+void StartDithering(Ditherer* ditherer, NearestColourTable* table, ScreenPicture* screen, int left, int top,
+                    int width);
+// Row y of the rectangle (0 = its top): width x 3 values in sixteenths of a
+// level (0..4080). Rows come in order.
+void DitherRow(Ditherer* ditherer, int y, const uint16_t* row);

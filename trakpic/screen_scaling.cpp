@@ -1,99 +1,89 @@
 #include "trakpic/screen_scaling.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "trakpic/picture.h"
 
 namespace {
 
-constexpr int kWeightBits = 14;
-constexpr int kWeightOne = 1 << kWeightBits;
-
-// The source pixels one output pixel of an axis is made of.
-struct AxisTaps {
-  std::vector<int> first;    // per output pixel: index into source/weight
-  std::vector<int> count;    // per output pixel: number of taps
-  std::vector<int> source;   // tap: source pixel
-  std::vector<int> weight;   // tap: weight, kWeightOne in total per output pixel
-};
-
-void AddOutputPixel(AxisTaps* taps, const std::vector<double>& weights, int firstSource) {
-  // Turn the weights into fixed point whose sum is exactly one: the rounding
-  // remainder goes to the largest tap.
-  int start = static_cast<int>(taps->source.size());
-  int total = 0;
-  int largest = -1;
-  for (size_t i = 0; i < weights.size(); ++i) {
-    int weight = static_cast<int>(std::lround(weights[i] * kWeightOne));
-    if (weight == 0) continue;
-    taps->source.push_back(firstSource + static_cast<int>(i));
-    taps->weight.push_back(weight);
-    total += weight;
-    if (largest < 0 || weight > taps->weight[largest]) largest = static_cast<int>(taps->weight.size()) - 1;
-  }
-  if (largest < 0) {  // cannot happen for sane sizes; keep one tap all the same
-    taps->source.push_back(firstSource);
-    taps->weight.push_back(0);
-    largest = static_cast<int>(taps->weight.size()) - 1;
-  }
-  taps->weight[largest] += kWeightOne - total;
-  taps->first.push_back(start);
-  taps->count.push_back(static_cast<int>(taps->source.size()) - start);
-}
-
-AxisTaps MakeAxisTaps(int sourceLength, int outputLength) {
-  AxisTaps taps;
-  double ratio = static_cast<double>(sourceLength) / outputLength;
-  std::vector<double> weights;
-  for (int out = 0; out < outputLength; ++out) {
-    weights.clear();
-    if (sourceLength > outputLength) {
-      // Area average over [out * ratio, (out + 1) * ratio).
-      double begin = out * ratio;
-      double end = (out + 1) * ratio;
-      int first = static_cast<int>(std::floor(begin));
-      int last = std::min(sourceLength - 1, static_cast<int>(std::ceil(end)) - 1);
-      for (int s = first; s <= last; ++s) {
-        double overlap = std::min(end, s + 1.0) - std::max(begin, static_cast<double>(s));
-        weights.push_back(std::max(0.0, overlap) / ratio);
-      }
-      AddOutputPixel(&taps, weights, first);
+// One decoded row as plain red, green, blue in scaler->rgbRow, with the
+// pixels an interlace pass leaves out as black (they add nothing to the sums;
+// the other passes bring them). A plain RGB row is used where it is.
+const uint8_t* AsRgbRow(ScreenScaler* scaler, const RowBatch& batch, int r) {
+  const uint8_t* in = batch.Row(r);
+  const bool wholeRow = batch.firstColumn == 0 && batch.columnStep == 1 && batch.columnCount == scaler->sourceWidth;
+  if (wholeRow && scaler->pixels == PixelLayout::kRgb) return in;
+  uint8_t* out = scaler->rgbRow.data();
+  if (!wholeRow) std::fill(scaler->rgbRow.begin(), scaler->rgbRow.end(), 0);
+  const int bytes = BytesPerPixel(scaler->pixels);
+  for (int k = 0; k < batch.columnCount; ++k) {
+    const uint8_t* p = in + static_cast<size_t>(k) * bytes;
+    uint8_t* q = out + (static_cast<size_t>(batch.firstColumn) + static_cast<size_t>(k) * batch.columnStep) * 3;
+    if (scaler->pixels == PixelLayout::kRgb) {
+      q[0] = p[0], q[1] = p[1], q[2] = p[2];
     } else {
-      // Linear interpolation between pixel centres, edges held.
-      double centre = (out + 0.5) * ratio - 0.5;
-      centre = std::clamp(centre, 0.0, static_cast<double>(sourceLength - 1));
-      int first = static_cast<int>(std::floor(centre));
-      double fraction = centre - first;
-      if (first + 1 >= sourceLength || fraction == 0.0) {
-        weights.push_back(1.0);
-      } else {
-        weights.push_back(1.0 - fraction);
-        weights.push_back(fraction);
-      }
-      AddOutputPixel(&taps, weights, first);
+      // Alpha over black, or the black ink of inverted CMYK: either way the
+      // colour channels times the fourth value.
+      const int scale = p[3];
+      for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((p[c] * scale + 127) / 255);
     }
   }
-  return taps;
+  return out;
 }
 
-// The inner loops of the pass down, in fixed blocks of 16 samples that the
-// compiler turns into vector instructions, then the rest one by one.
-constexpr size_t kBlock = 16;
-
-void AddWeightedRow(const uint8_t* in, int32_t weight, int32_t* total, size_t count) {
-  size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock)
-    for (size_t k = 0; k < kBlock; ++k) total[i + k] += in[i + k] * weight;
-  for (; i < count; ++i) total[i] += in[i] * weight;
+// The row shrunk (or stretched) across into scaler->acrossRow: sums of
+// weight x level, per screen pixel and channel, in across.denominator units.
+// The whole source pixels inside a screen pixel all weigh the same, so their
+// sum is a difference of running totals of the row (scaler->runningTotals).
+void ScaleAcross(ScreenScaler* scaler, const uint8_t* rgb) {
+  const AxisFilter& across = scaler->across;
+  uint32_t* out = scaler->acrossRow.data();
+  const uint32_t* total = scaler->runningTotals.data();
+  if (across.innerWeight > 0) {
+    uint32_t* running = scaler->runningTotals.data();
+    uint32_t r = 0, g = 0, b = 0;
+    for (int p = 0; p < scaler->sourceWidth; ++p) {
+      running[p * 3 + 0] = r;
+      running[p * 3 + 1] = g;
+      running[p * 3 + 2] = b;
+      r += rgb[p * 3 + 0];
+      g += rgb[p * 3 + 1];
+      b += rgb[p * 3 + 2];
+    }
+  }
+  for (int x = 0; x < scaler->width; ++x) {
+    const int first = across.first[x];
+    const int last = across.last[x];
+    const uint32_t firstWeight = across.firstWeight[x];
+    const uint32_t lastWeight = across.lastWeight[x];
+    const uint8_t* a = rgb + static_cast<size_t>(first) * 3;
+    const uint8_t* b = rgb + static_cast<size_t>(last) * 3;
+    for (int c = 0; c < 3; ++c) {
+      uint32_t value = firstWeight * a[c] + lastWeight * b[c];
+      // the pixels first + 1 .. last - 1
+      if (last > first + 1) value += across.innerWeight * (total[last * 3 + c] - total[(first + 1) * 3 + c]);
+      out[x * 3 + c] = value;
+    }
+  }
 }
 
-// From weighted 8-bit sums to 1/256 levels.
-void StoreRow(const int32_t* total, uint16_t* out, size_t count) {
-  constexpr int kShift = kWeightBits - 8;
-  constexpr int kHalf = 1 << (kShift - 1);
-  size_t i = 0;
-  for (; i + kBlock <= count; i += kBlock)
-    for (size_t k = 0; k < kBlock; ++k) out[i + k] = static_cast<uint16_t>((total[i + k] + kHalf) >> kShift);
-  for (; i < count; ++i) out[i] = static_cast<uint16_t>((total[i] + kHalf) >> kShift);
+uint32_t DownWeight(const AxisFilter& down, int y, int sourceRow) {
+  if (sourceRow == down.first[y]) return down.firstWeight[y];
+  if (sourceRow == down.last[y]) return down.lastWeight[y];
+  return down.innerWeight;
+}
+
+// The most screen rows that are open at once when the source rows come in
+// order: those from the lowest one not finished to the highest one begun.
+int MostOpenRows(const AxisFilter& down, int sourceLength) {
+  const int rows = static_cast<int>(down.first.size());
+  int lowest = 0, highest = -1, most = 1;
+  for (int t = 0; t < sourceLength; ++t) {
+    while (lowest < rows && down.last[lowest] < t) ++lowest;
+    while (highest + 1 < rows && down.first[highest + 1] <= t) ++highest;
+    most = std::max(most, highest - lowest + 1);
+  }
+  return most;
 }
 
 }  // namespace
@@ -114,53 +104,112 @@ void FitOnScreen(int width, int height, int* left, int* top, int* fittedWidth, i
   *top = (kScreenHeight - *fittedHeight) / 2;
 }
 
-ScaledPicture ScaleToScreen(const RgbPicture& picture) {
-  ScaledPicture scaled;
-  FitOnScreen(picture.width, picture.height, &scaled.left, &scaled.top, &scaled.width, &scaled.height);
-  AxisTaps across = MakeAxisTaps(picture.width, scaled.width);
-  AxisTaps down = MakeAxisTaps(picture.height, scaled.height);
-
-  // Down first, over whole source rows (long runs of contiguous samples the
-  // compiler can vectorise): 8-bit values weighted into 1/256 levels, which
-  // fit 16 bits. Then across the much shorter rows that remain.
-  const size_t sourceRow = static_cast<size_t>(picture.width) * 3;
-  std::vector<uint16_t> rows(static_cast<size_t>(scaled.height) * sourceRow);
-  std::vector<int32_t> sum(sourceRow);
-  for (int y = 0; y < scaled.height; ++y) {
-    std::fill(sum.begin(), sum.end(), 0);
-    const int first = down.first[y];
-    const int end = first + down.count[y];
-    for (int t = first; t < end; ++t) {
-      const uint8_t* in = &picture.rgb[static_cast<size_t>(down.source[t]) * sourceRow];
-      const int32_t w = down.weight[t];
-      AddWeightedRow(in, w, sum.data(), sourceRow);
+AxisFilter MakeAxisFilter(int sourceLength, int screenLength) {
+  AxisFilter filter;
+  const int64_t s = sourceLength;
+  const int64_t o = screenLength;
+  filter.first.resize(screenLength);
+  filter.last.resize(screenLength);
+  filter.firstWeight.resize(screenLength);
+  filter.lastWeight.resize(screenLength);
+  auto one = [&](int x, int64_t pixel) {  // a single source pixel, all the weight
+    filter.first[x] = filter.last[x] = static_cast<int32_t>(pixel);
+    filter.firstWeight[x] = static_cast<uint32_t>(filter.denominator);
+    filter.lastWeight[x] = 0;
+  };
+  if (s > o) {
+    // Source pixel p spans [p O, (p + 1) O), screen pixel x spans [x S, (x + 1) S).
+    filter.denominator = s;
+    filter.innerWeight = static_cast<uint32_t>(o);
+    for (int x = 0; x < screenLength; ++x) {
+      const int64_t begin = x * s, end = (x + 1) * s;
+      const int64_t first = begin / o, last = (end - 1) / o;  // first < last, as S > O
+      filter.first[x] = static_cast<int32_t>(first);
+      filter.last[x] = static_cast<int32_t>(last);
+      filter.firstWeight[x] = static_cast<uint32_t>((first + 1) * o - begin);
+      filter.lastWeight[x] = static_cast<uint32_t>(end - last * o);
     }
-    StoreRow(sum.data(), &rows[static_cast<size_t>(y) * sourceRow], sourceRow);
-  }
-
-  // Across: 1/256 levels weighted, then rounded to 1/16 levels.
-  const int outWidth = scaled.width;
-  scaled.rgb16.resize(static_cast<size_t>(scaled.height) * outWidth * 3);
-  for (int y = 0; y < scaled.height; ++y) {
-    const uint16_t* in = &rows[static_cast<size_t>(y) * sourceRow];
-    uint16_t* out = &scaled.rgb16[static_cast<size_t>(y) * outWidth * 3];
-    for (int x = 0; x < outWidth; ++x) {
-      int32_t r = 0, g = 0, b = 0;
-      const int first = across.first[x];
-      const int end = first + across.count[x];
-      for (int t = first; t < end; ++t) {
-        const uint16_t* p = in + across.source[t] * 3;
-        const int32_t w = across.weight[t];
-        r += p[0] * w;
-        g += p[1] * w;
-        b += p[2] * w;
+  } else if (s < o) {
+    // The centre of screen pixel x lies at ((2x + 1) S - O) / (2 O) source
+    // pixels (source pixel p centred at p); edge pixels are held.
+    filter.denominator = 2 * o;
+    for (int x = 0; x < screenLength; ++x) {
+      const int64_t position = (2 * x + 1) * s - o;
+      const int64_t first = position <= 0 ? 0 : position / (2 * o);
+      const int64_t fraction = position <= 0 ? 0 : position % (2 * o);
+      if (first >= s - 1 || fraction == 0) {
+        one(x, std::min(first, s - 1));
+      } else {
+        filter.first[x] = static_cast<int32_t>(first);
+        filter.last[x] = static_cast<int32_t>(first + 1);
+        filter.firstWeight[x] = static_cast<uint32_t>(2 * o - fraction);
+        filter.lastWeight[x] = static_cast<uint32_t>(fraction);
       }
-      constexpr int kShift = kWeightBits + 4;
-      constexpr int kHalf = 1 << (kShift - 1);
-      out[x * 3 + 0] = static_cast<uint16_t>((r + kHalf) >> kShift);
-      out[x * 3 + 1] = static_cast<uint16_t>((g + kHalf) >> kShift);
-      out[x * 3 + 2] = static_cast<uint16_t>((b + kHalf) >> kShift);
     }
+  } else {
+    filter.denominator = 1;
+    for (int x = 0; x < screenLength; ++x) one(x, x);
   }
-  return scaled;
+  return filter;
+}
+
+void StartScaling(ScreenScaler* scaler, const SourceLayout& layout) {
+  FitOnScreen(layout.pictureWidth, layout.pictureHeight, &scaler->left, &scaler->top, &scaler->width,
+              &scaler->height);
+  scaler->sourceWidth = layout.width;
+  scaler->sourceHeight = layout.height;
+  scaler->pixels = layout.pixels;
+  scaler->across = MakeAxisFilter(layout.width, scaler->width);
+  scaler->down = MakeAxisFilter(layout.height, scaler->height);
+  scaler->toSixteenths =
+      16.0 / (static_cast<double>(scaler->across.denominator) * static_cast<double>(scaler->down.denominator));
+  scaler->allOpen = layout.interlaced;
+  scaler->openRows = layout.interlaced ? scaler->height : MostOpenRows(scaler->down, layout.height);
+  scaler->sums.assign(static_cast<size_t>(scaler->openRows) * scaler->width * 3, 0);
+  scaler->acrossRow.assign(static_cast<size_t>(scaler->width) * 3, 0);
+  scaler->rgbRow.assign(static_cast<size_t>(layout.width) * 3, 0);
+  scaler->runningTotals.assign(scaler->across.innerWeight > 0 ? static_cast<size_t>(layout.width) * 3 : 0, 0);
+  scaler->lowestUnfinished = 0;
+  scaler->finishedRows = 0;
+}
+
+void ScaleSourceRow(ScreenScaler* scaler, const RowBatch& batch, int r) {
+  const int sourceRow = batch.firstRow + r * batch.rowStep;
+  ScaleAcross(scaler, AsRgbRow(scaler, batch, r));
+
+  // The screen rows this source row is part of: from the first that ends at
+  // or after it to the last that begins at or before it.
+  const AxisFilter& down = scaler->down;
+  const int firstRow = static_cast<int>(std::lower_bound(down.last.begin(), down.last.end(), sourceRow) - down.last.begin());
+  const int lastRow =
+      static_cast<int>(std::upper_bound(down.first.begin(), down.first.end(), sourceRow) - down.first.begin()) - 1;
+  const size_t rowValues = static_cast<size_t>(scaler->width) * 3;
+  const uint32_t* across = scaler->acrossRow.data();
+  for (int y = firstRow; y <= lastRow; ++y) {
+    const uint64_t weight = DownWeight(down, y, sourceRow);  // 32 x 32 -> 64 bits, which vectorises
+    uint64_t* sum = &scaler->sums[static_cast<size_t>(scaler->allOpen ? y : y % scaler->openRows) * rowValues];
+    for (size_t i = 0; i < rowValues; ++i) sum[i] += weight * static_cast<uint64_t>(across[i]);
+  }
+  if (scaler->allOpen) return;
+  while (scaler->lowestUnfinished < scaler->height && down.last[scaler->lowestUnfinished] <= sourceRow)
+    ++scaler->lowestUnfinished;
+  scaler->finishedRows = scaler->lowestUnfinished;
+}
+
+void FinishScaling(ScreenScaler* scaler) {
+  scaler->lowestUnfinished = scaler->height;
+  scaler->finishedRows = scaler->height;
+}
+
+void TakeScaledRow(ScreenScaler* scaler, int y, uint16_t* out) {
+  const size_t rowValues = static_cast<size_t>(scaler->width) * 3;
+  uint64_t* sum = &scaler->sums[static_cast<size_t>(scaler->allOpen ? y : y % scaler->openRows) * rowValues];
+  const double scale = scaler->toSixteenths;
+  // The sums are whole numbers below 2^53, so the product is within a hair
+  // of the exact quotient and rounds as it would: a flat colour comes out as
+  // exactly its sixteenths.
+  for (size_t i = 0; i < rowValues; ++i) {
+    out[i] = static_cast<uint16_t>(static_cast<double>(sum[i]) * scale + 0.5);
+    sum[i] = 0;
+  }
 }

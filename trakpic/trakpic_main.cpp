@@ -6,8 +6,9 @@
 // to the palette (default: TRAKO.PAL beside trakpic, else in the current
 // directory) and written as NAME.EXE, which paints it onto $TRAK_SCREEN when
 // run as "NAME.EXE /N". --raw also writes the 786,432 palette indices alone,
-// --preview the picture as a paletted PNG. Exit status: 0 done, 1 failed (one
-// line on standard error says why; no output file is left), 2 wrong usage.
+// --preview the picture as a paletted PNG. Exit status: 0 done, 1 failed or
+// refused (one line on standard error says why; every file is left as it
+// was), 2 wrong usage.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 
 #include "trakpic/background_program.h"
 #include "trakpic/nearest_colour.h"
+#include "trakpic/output_checks.h"
 #include "trakpic/output_files.h"
 #include "trakpic/palette_file.h"
 #include "trakpic/picture_reader.h"
@@ -129,51 +131,73 @@ int Fail(const std::string& message) {
   return kFailed;
 }
 
-int MakeProgram(const Request& request) {
+// Writes bytes into the pending file; on failure all pending files go.
+bool Fill(PendingFile* file, const std::vector<uint8_t>& bytes, std::vector<PendingFile>* pending,
+          std::string* whyNot) {
+  if (FillPendingFile(file, bytes, whyNot)) return true;
+  DiscardFiles(pending);
+  return false;
+}
+
+int MakeProgram(const Request& request, const OutputModes& modes) {
   std::string whyNot;
   Palette palette;
   std::string palettePath = request.palettePath.empty() ? DefaultPalettePath() : request.palettePath;
   if (!ReadPaletteFile(palettePath, &palette, &whyNot)) return Fail(whyNot);
+  PictureFile picture;
+  if (!OpenPicture(request.picturePath, &picture, &whyNot)) return Fail(whyNot);
+
+  // Nothing is written over an input or twice, and each output gets its
+  // temporary before the long work, so an unwritable folder is told at once.
+  std::vector<std::string> outputs = {request.programPath};
+  if (!request.rawPath.empty()) outputs.push_back(request.rawPath);
+  if (!request.previewPath.empty()) outputs.push_back(request.previewPath);
+  std::vector<PendingFile> pending;
+  bool ready = CheckOutputs(request.picturePath, palettePath, request.programPath, request.rawPath,
+                            request.previewPath, &whyNot);
+  for (size_t i = 0; ready && i < outputs.size(); ++i) {
+    PendingFile file;
+    ready = OpenPendingFile(outputs[i], i == 0 ? modes.program : modes.data, &file, &whyNot);
+    if (ready) pending.push_back(file);
+  }
+  if (!ready) {
+    DiscardFiles(&pending);
+    ClosePicture(&picture);
+    return Fail(whyNot);
+  }
 
   const std::string name = BaseName(request.programPath);
   Progress progress = StartProgress(name);
-  BeginProgressStage(&progress, 0.0, 0.6);
-  RgbPicture picture;
-  if (!ReadPicture(request.picturePath, &picture, &progress, &whyNot)) {
-    EndProgress(&progress);
-    return Fail(whyNot);
-  }
+  BeginProgressStage(&progress, 0.0, 1.0);
   NearestColourTable table = MakeNearestColourTable(palette);
-  ScreenPicture screen = MakeScreenPicture(picture, &table, &progress, 0.6, 0.4);
+  ScreenPicture screen;
+  PictureSize size;
+  bool made = MakeScreenPicture(&picture, &table, &progress, &screen, &size, &whyNot);
   EndProgress(&progress);
-
-  // Everything is written to temporaries first, and renamed only when all are.
-  std::vector<PendingFile> pending;
-  PendingFile file;
-  if (!PrepareFile(request.programPath, MakeBackgroundProgram(screen, name), 0755, &file, &whyNot))
+  ClosePicture(&picture);
+  if (!made) {
+    DiscardFiles(&pending);
     return Fail(whyNot);
-  pending.push_back(file);
-  if (!request.rawPath.empty()) {
-    if (!PrepareFile(request.rawPath, screen, 0644, &file, &whyNot)) {
-      DiscardFiles(&pending);
-      return Fail(whyNot);
-    }
-    pending.push_back(file);
   }
+
+  // Everything is complete in the temporaries before any is renamed.
+  if (!Fill(&pending[0], MakeBackgroundProgram(screen, name), &pending, &whyNot)) return Fail(whyNot);
+  size_t next = 1;
+  if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
   if (!request.previewPath.empty()) {
     std::vector<uint8_t> png = EncodePreviewPng(screen, palette);
-    if (png.empty() || !PrepareFile(request.previewPath, png, 0644, &file, &whyNot)) {
+    if (png.empty()) {
       DiscardFiles(&pending);
-      return Fail(png.empty() ? "cannot encode the preview " + request.previewPath : whyNot);
+      return Fail("cannot encode the preview " + request.previewPath);
     }
-    pending.push_back(file);
+    if (!Fill(&pending[next++], png, &pending, &whyNot)) return Fail(whyNot);
   }
   if (!CommitFiles(&pending, &whyNot)) return Fail(whyNot);
 
   int left = 0, top = 0, width = 0, height = 0;
-  FitOnScreen(picture.width, picture.height, &left, &top, &width, &height);
+  FitOnScreen(size.width, size.height, &left, &top, &width, &height);
   std::printf("trakpic: %s made from %s (%d x %d, shown %d x %d at %d, %d)\n", request.programPath.c_str(),
-              request.picturePath.c_str(), picture.width, picture.height, width, height, left, top);
+              request.picturePath.c_str(), size.width, size.height, width, height, left, top);
   WarnAboutName(name);
   return kDone;
 }
@@ -192,5 +216,5 @@ int main(int argc, char** argv) {
     return kDone;
   }
   RemoveTemporariesOnSignals();
-  return MakeProgram(request);
+  return MakeProgram(request, ModesFromUmask());
 }

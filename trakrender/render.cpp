@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/display.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"

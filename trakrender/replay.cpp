@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/display.h"
+#include "platform/run_mode.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
 #include "player/playback.h"

@@ -67,6 +67,8 @@ EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::ve
   ScenarioRun scenario = RunScenario(folder, "TRAKO.EXE", script, names, env);
   EditorRun result;
   result.run = scenario.run;
+  result.ended = scenario.ended;
+  result.endShot = scenario.endShot;
   for (std::size_t i = 0; i < names.size(); ++i) result.shots[names[i]] = scenario.shots[i];
   return result;
 }

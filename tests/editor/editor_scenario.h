@@ -44,6 +44,8 @@ struct EditorFolder : TestFolder {
 struct EditorRun {
   ProgramRun run;
   std::map<std::string, ScreenShot> shots;  // by the name given in the script
+  bool ended = false;                       // endShot holds the screen as the editor left it
+  ScreenShot endShot;
   const ScreenShot& Shot(const std::string& name) const;
   std::vector<std::string> OutLines() const { return run.OutLines(); }
 };

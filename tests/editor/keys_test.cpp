@@ -16,21 +16,23 @@ std::string Cursor(const ScreenShot& shot) { return StatusField(shot, 10, 5) + "
 
 TEST(Keys, ArrowsAndTheLettersAndCtrlKeysThatShareTheirCodesMoveTheCursor20Pixels) {
   struct Step {
-    const char* key;
+    const char* keys;    // the script's keys for the step
     const char* cursor;  // after the key, from where the step before left it
   };
+  // H opens the help page, P and K their text fields first; Esc closes them,
+  // and the cursor moves after the command.
   const Step steps[] = {
       {"Up", "X:511 Y:363"},     {"Down", "X:511 Y:383"},   {"Left", "X:491 Y:383"},  {"Right", "X:511 Y:383"},
-      {"h", "X:511 Y:363"},      {"P", "X:511 Y:383"},      {"k", "X:491 Y:383"},     {"M", "X:511 Y:383"},
+      {"h\nkey Esc", "X:511 Y:363"}, {"P\nkey Esc", "X:511 Y:383"}, {"k\nkey Esc", "X:491 Y:383"}, {"M", "X:511 Y:383"},
       {"ctrl+b", "X:511 Y:403"}, {"ctrl+d", "X:491 Y:403"}, {"ctrl+f", "X:511 Y:403"}, {"a", "X:511 Y:403"},
   };
   std::string body;
   for (std::size_t i = 0; i < std::size(steps); ++i)
-    body += std::string("key ") + steps[i].key + "\nwait 100\nshot step" + std::to_string(i) + ".png\n";
+    body += std::string("keys ") + steps[i].keys + "\nwait 300\nshot step" + std::to_string(i) + ".png\n";
   EditorFolder folder;
   EditorRun run = RunEditing(folder, body);
   for (std::size_t i = 0; i < std::size(steps); ++i)
-    EXPECT_EQ(Cursor(run.Shot("step" + std::to_string(i) + ".png")), steps[i].cursor) << steps[i].key;
+    EXPECT_EQ(Cursor(run.Shot("step" + std::to_string(i) + ".png")), steps[i].cursor) << steps[i].keys;
 }
 
 TEST(Keys, PlusAndMinusChangeTheMouseRatioByATenth) {
@@ -196,7 +198,8 @@ TEST(Keys, KeysTypedWhileACommandRunsAreDiscarded) {
 }
 
 TEST(Keys, F10CtrlF10AndClosingTheWindowEndTheEditor) {
-  for (const char* end : {"key F10\n", "key ctrl+F10\n", "close\n"}) {
+  // F10 and the close button ask first (nothing is unsaved); Ctrl-F10 does not.
+  for (const char* end : {"key F10\nkey y\n", "key ctrl+F10\n", "close\nkey y\n"}) {
     SCOPED_TRACE(end);
     EditorFolder folder;
     EditorRun run = RunEditor(folder, NewTripOnTestPicture() + end);

@@ -9,6 +9,7 @@
 #include "platform/keyboard.h"
 #include "tests/harness/live_shot.h"
 #include "tests/harness/screen_text.h"
+#include "tests/harness/shot_box.h"
 #include "tests/platform_draw/draw_fixture.h"
 
 namespace {
@@ -41,17 +42,9 @@ void Paint(int left, int top, int right, int bottom, int colour) {
   Bar(left, top, right, bottom);
 }
 
-// The pixels of one colour in a box, counted.
-int CountColour(const ScreenShot& shot, int left, int top, int right, int bottom, int colour) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) count += shot.At(x, y) == colour;
-  return count;
-}
-
 // The cursor block: one character cell and the row below it, solid.
 bool BlockAt(const ScreenShot& shot, int x, int y, int colour) {
-  return CountColour(shot, x, y, x + 7, y + 8, colour) == 8 * 9;
+  return CountOfColour(shot, colour, x, y, x + 7, y + 8) == 8 * 9;
 }
 
 TEST_F(TextFields, EditLineReturnsTheEditedTextOnEnterAndEscOnEscape) {
@@ -117,7 +110,7 @@ TEST_F(TextFields, EditLineLeavesItsFieldWithTheCursorBlockShown) {
   // The block stands after the text, as wide as a character and one row
   // taller; nothing else of the field's colour is on the screen.
   EXPECT_TRUE(BlockAt(shot, 250, 30, 253));
-  EXPECT_EQ(CountColour(shot, 0, 0, kMaxX, kMaxY, 253), CountColour(shot, 226, 30, 249, 37, 253) + 8 * 9);
+  EXPECT_EQ(CountOfColour(shot, 253, 0, 0, kMaxX, kMaxY), CountOfColour(shot, 253, 226, 30, 249, 37) + 8 * 9);
 }
 
 TEST_F(TextFields, EditLineBlanksWhatItRemoves) {
@@ -141,8 +134,8 @@ TEST_F(TextFields, EditLineBlanksWhatItRemoves) {
     EXPECT_TRUE(TextShownAt(shot, 226, 30, c.shown, 253)) << DescribeTextAt(shot, 226, 30, c.shown, 253);
     EXPECT_TRUE(BlockAt(shot, end, 30, 253));
     // Where "abcde" stood beyond the text and its block: black, no letter left.
-    EXPECT_EQ(CountColour(shot, end + 8, 30, 226 + 40, 37, 253), 0);
-    EXPECT_EQ(CountColour(shot, end + 8, 30, 226 + 40, 38, 0), (226 + 40 - end - 7) * 9);
+    EXPECT_EQ(CountOfColour(shot, 253, end + 8, 30, 226 + 40, 37), 0);
+    EXPECT_EQ(CountOfColour(shot, 0, end + 8, 30, 226 + 40, 38), (226 + 40 - end - 7) * 9);
     ClearDevice();
   }
 }
@@ -173,7 +166,7 @@ TEST_F(TextFields, AFieldThatFitsStaysWhereItIs) {
   EXPECT_EQ(Typed("ABCDEFGHIJKLM", "N" + kEnter, 900, 300), "ABCDEFGHIJKLMN");
   ScreenShot shot = ShotOfScreen();
   EXPECT_TRUE(TextShownAt(shot, 900, 300, "ABCDEFGHIJKLMN", 253));
-  EXPECT_EQ(CountColour(shot, 0, 310, kMaxX, kMaxY, 253), 0);
+  EXPECT_EQ(CountOfColour(shot, 253, 0, 310, kMaxX, kMaxY), 0);
 }
 
 // --- EditNoteText ---
@@ -215,10 +208,10 @@ TEST_F(TextFields, EditNoteTextWritesTheCharactersWhereTheyAreTypedOnBlackCells)
   EXPECT_TRUE(TextShownAt(shot, 100, 200, "ab\r", 47)) << DescribeTextAt(shot, 100, 200, "ab\r", 47);
   EXPECT_TRUE(TextShownAt(shot, 100, 209, "cd\x1b", 47)) << DescribeTextAt(shot, 100, 209, "cd\x1b", 47);
   // Each cell was blanked by the hidden block before its character came.
-  EXPECT_EQ(CountColour(shot, 100, 200, 123, 207, 120), 0);
-  EXPECT_EQ(CountColour(shot, 100, 209, 123, 216, 120), 0);
+  EXPECT_EQ(CountOfColour(shot, 120, 100, 200, 123, 207), 0);
+  EXPECT_EQ(CountOfColour(shot, 120, 100, 209, 123, 216), 0);
   // Beyond them the picture is untouched.
-  EXPECT_EQ(CountColour(shot, 124, 200, 300, 207, 120), (300 - 124 + 1) * 8);
+  EXPECT_EQ(CountOfColour(shot, 120, 124, 200, 300, 207), (300 - 124 + 1) * 8);
 }
 
 TEST_F(TextFields, EditNoteTextBackspaceBlanksTheRemovedCharacterOnly) {
@@ -231,7 +224,7 @@ TEST_F(TextFields, EditNoteTextBackspaceBlanksTheRemovedCharacterOnly) {
   EXPECT_EQ(Note(kBackspace + kEsc), "");
   shot = ShotOfScreen();
   EXPECT_TRUE(TextShownAt(shot, 100, 200, "\x1b", 47));
-  EXPECT_EQ(CountColour(shot, 0, 0, kMaxX, kMaxY, 47), CountColour(shot, 100, 200, 107, 207, 47));
+  EXPECT_EQ(CountOfColour(shot, 47, 0, 0, kMaxX, kMaxY), CountOfColour(shot, 47, 100, 200, 107, 207));
 }
 
 TEST_F(TextFields, ALineThatPassesTheRightEdgeWrapsWithALineBreakAfterTheCharacter) {

@@ -22,3 +22,10 @@ ShotBox BoxOfColour(const ScreenShot& shot, int colour, int x1, int y1, int x2, 
   }
   return box.right < 0 ? ShotBox{} : box;
 }
+
+int CountOfColour(const ScreenShot& shot, int colour, int x1, int y1, int x2, int y2) {
+  int count = 0;
+  for (int y = std::max(y1, 0); y <= std::min(y2, shot.height - 1); ++y)
+    for (int x = std::max(x1, 0); x <= std::min(x2, shot.width - 1); ++x) count += shot.At(x, y) == colour;
+  return count;
+}

@@ -18,3 +18,7 @@ std::ostream& operator<<(std::ostream& out, const ShotBox& box);
 // The box of the pixels of the colour within (x1, y1)-(x2, y2) (the whole
 // shot when not given).
 ShotBox BoxOfColour(const ScreenShot& shot, int colour, int x1 = 0, int y1 = 0, int x2 = -1, int y2 = -1);
+
+// How many pixels of the colour lie within (x1, y1)-(x2, y2), inclusive;
+// pixels off the shot count as none.
+int CountOfColour(const ScreenShot& shot, int colour, int x1, int y1, int x2, int y2);

@@ -1,11 +1,24 @@
-// trakpic refuses what it cannot make a program from: one line on standard
-// error that says why, a non-zero exit status, and nothing left behind.
+// trakpic refuses what it cannot make a program from, or what it must not
+// write over: one line on standard error that says why, a non-zero exit
+// status, and every file of the folder as it was.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <map>
 
 #include "tests/picture_maker/fixtures.h"
+#include "tests/picture_maker/hostile_pictures.h"
 
 namespace {
+
+// AddressSanitizer maps terabytes of shadow memory: a program built with it
+// cannot start under an address-space limit.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
 
 enum class Fixture {
   kNothing,
@@ -20,6 +33,13 @@ enum class Fixture {
   kShortPalette,        // short.pal: 767 bytes
   kLongPalette,         // long.pal: 769 bytes
   kPaletteAbove63,      // wide.pal: 768 bytes, one of them 64
+  kPaletteCopy,         // my.pal: the palette
+  kHardLink,            // link.png: a second name of good.png
+  kSymbolicLink,        // sym.png -> good.png
+  kFifoOutput,          // X.EXE: a FIFO
+  kLyingPng,            // lie.png: 68 bytes declaring 10950 x 10950 pixels
+  kHugeJpeg,            // huge.jpg: a progressive JPEG whose header says 10000 x 10000
+  kManyScans,           // scans.jpg: a progressive JPEG of 101 scans
 };
 
 struct BadCase {
@@ -29,6 +49,7 @@ struct BadCase {
   int exitCode;
   const char* message;                 // part of the first line on standard error
   bool asNobody = false;               // for permissions, which root would pass
+  const char* limit = nullptr;         // a shell's ulimit command to run trakpic under
 };
 
 const BadCase kBadCases[] = {
@@ -48,6 +69,24 @@ const BadCase kBadCases[] = {
     {"short_palette", Fixture::kShortPalette, {"good.png", "X.EXE", "--palette", "short.pal"}, 1, "bad palette file short.pal: it must be exactly 768 bytes"},
     {"long_palette", Fixture::kLongPalette, {"good.png", "X.EXE", "--palette", "long.pal"}, 1, "bad palette file long.pal: it must be exactly 768 bytes"},
     {"palette_above_63", Fixture::kPaletteAbove63, {"good.png", "X.EXE", "--palette", "wide.pal"}, 1, "bad palette file wide.pal: entry 100 has a value above 63"},
+    // Outputs that would overwrite an input, or each other, or that are no regular file.
+    {"output_is_the_picture", Fixture::kNothing, {"good.png", "good.png"}, 1, "cannot write good.png: it is the same file as the picture good.png"},
+    {"output_is_the_picture_spelled_otherwise", Fixture::kNothing, {"good.png", "./good.png"}, 1, "cannot write ./good.png: it is the same file as the picture good.png"},
+    {"output_is_a_hard_link_of_the_picture", Fixture::kHardLink, {"good.png", "link.png"}, 1, "cannot write link.png: it is the same file as the picture good.png"},
+    {"output_is_a_symbolic_link_to_the_picture", Fixture::kSymbolicLink, {"good.png", "sym.png"}, 1, "cannot write sym.png: it is the same file as the picture good.png"},
+    {"raw_is_the_picture", Fixture::kNothing, {"good.png", "X.EXE", "--raw", "good.png"}, 1, "cannot write good.png: it is the same file as the picture good.png"},
+    {"preview_is_the_picture", Fixture::kNothing, {"good.png", "X.EXE", "--preview", "../FOLDER/good.png"}, 1, "cannot write ../FOLDER/good.png: it is the same file as the picture good.png"},
+    {"raw_is_the_program", Fixture::kNothing, {"good.png", "X.EXE", "--raw", "./X.EXE"}, 1, "cannot write ./X.EXE: --raw names the same file as the program"},
+    {"preview_is_the_program", Fixture::kNothing, {"good.png", "X.EXE", "--preview", "X.EXE"}, 1, "cannot write X.EXE: --preview names the same file as the program"},
+    {"preview_is_the_raw", Fixture::kNothing, {"good.png", "X.EXE", "--raw", "x.out", "--preview", "./x.out"}, 1, "cannot write ./x.out: --preview names the same file as --raw"},
+    {"raw_is_the_palette", Fixture::kPaletteCopy, {"good.png", "X.EXE", "--palette", "my.pal", "--raw", "my.pal"}, 1, "cannot write my.pal: it is the same file as the palette my.pal"},
+    {"program_is_a_fifo", Fixture::kFifoOutput, {"good.png", "X.EXE"}, 1, "cannot write X.EXE: it is not a regular file"},
+    {"preview_is_a_device", Fixture::kNothing, {"good.png", "Y.EXE", "--preview", "/dev/null"}, 1, "cannot write /dev/null: it is not a regular file"},
+    {"file_size_limit", Fixture::kNothing, {"good.png", "X.EXE"}, 1, "cannot write X.EXE: File too large", false, "ulimit -f 200"},
+    // Files that would cost a decoder dear: refused at once, also where memory is short.
+    {"png_declaring_more_than_it_holds", Fixture::kLyingPng, {"lie.png", "X.EXE"}, 1, "lie.png is damaged: Not enough image data", false, "ulimit -v 262144"},
+    {"jpeg_too_large_to_decode", Fixture::kHugeJpeg, {"huge.jpg", "X.EXE"}, 1, "huge.jpg is too large: decoding it would take more than 256 MB"},
+    {"jpeg_with_too_many_scans", Fixture::kManyScans, {"scans.jpg", "X.EXE"}, 1, "scans.jpg has more than 100 scans, far more than a picture needs; it is refused"},
     {"no_arguments", Fixture::kNothing, {}, 2, "a picture and a program name are needed"},
     {"one_argument", Fixture::kNothing, {"good.png"}, 2, "a picture and a program name are needed"},
     {"three_names", Fixture::kNothing, {"good.png", "X.EXE", "Y.EXE"}, 2, "too many file names"},
@@ -95,7 +134,30 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {
         palette[301] = 64;
         WriteBytes(In("wide.pal"), palette);
         break;
+      case Fixture::kPaletteCopy: WriteBytes(In("my.pal"), palette); break;
+      case Fixture::kHardLink: link(In("good.png").c_str(), In("link.png").c_str()); break;
+      case Fixture::kSymbolicLink: symlink("good.png", In("sym.png").c_str()); break;
+      case Fixture::kFifoOutput: mkfifo(In("X.EXE").c_str(), 0644); break;
+      case Fixture::kLyingPng: WriteBytes(In("lie.png"), LyingPng(10950, 10950)); break;
+      case Fixture::kHugeJpeg:
+        WriteManyScanJpeg(In("small.jpg"), picture, 5);
+        WriteBytes(In("huge.jpg"), WithDeclaredJpegSize(ReadBytes(In("small.jpg")), 10000, 10000));
+        unlink(In("small.jpg").c_str());
+        break;
+      case Fixture::kManyScans: WriteManyScanJpeg(In("scans.jpg"), picture, 100); break;
     }
+  }
+
+  // Every entry of the folder: its kind, and a regular file's bytes.
+  std::map<std::string, std::pair<mode_t, std::vector<uint8_t>>> Snapshot() const {
+    std::map<std::string, std::pair<mode_t, std::vector<uint8_t>>> entries;
+    for (const std::string& name : FolderEntries(folder_.path)) {
+      struct stat status;
+      lstat(In(name).c_str(), &status);
+      const bool regular = S_ISREG(status.st_mode) && access(In(name).c_str(), R_OK) == 0;
+      entries[name] = {status.st_mode & S_IFMT, regular ? ReadBytes(In(name)) : std::vector<uint8_t>{}};
+    }
+    return entries;
   }
 
   TempFolder folder_;
@@ -104,10 +166,18 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {
 TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
   const BadCase& bad = GetParam();
   if (bad.asNobody && !CanRunAsNobody()) GTEST_SKIP() << "cannot drop root here to test permissions";
+  if (kAddressSanitizer && bad.limit != nullptr && std::string(bad.limit).find("ulimit -v") != std::string::npos)
+    GTEST_SKIP() << "an address-space limit and AddressSanitizer do not go together";
   Prepare(bad.setup);
-  std::vector<std::string> before = FolderEntries(folder_.path);
+  const auto before = Snapshot();
   std::vector<std::string> command = {TrakpicPath()};
-  command.insert(command.end(), bad.arguments.begin(), bad.arguments.end());
+  if (bad.limit != nullptr) command = {"/bin/sh", "-c", std::string(bad.limit) + " && exec \"$0\" \"$@\"", TrakpicPath()};
+  const std::string folderName = folder_.path.filename().string();
+  for (std::string argument : bad.arguments) {
+    size_t at = argument.find("FOLDER");
+    if (at != std::string::npos) argument.replace(at, 6, folderName);
+    command.push_back(argument);
+  }
   // The default palette is found beside the tool, so the cases without
   // --palette do not depend on one in the folder.
   RunResult run = RunCommand(command, folder_.path, {}, bad.asNobody);
@@ -116,13 +186,15 @@ TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
   EXPECT_EQ(run.out, "");
   std::string firstLine = run.err.substr(0, run.err.find('\n'));
   EXPECT_EQ(firstLine.rfind("trakpic: ", 0), 0u) << run.err;
-  EXPECT_NE(firstLine.find(bad.message), std::string::npos) << run.err;
+  std::string message = bad.message;
+  if (message.find("FOLDER") != std::string::npos) message.replace(message.find("FOLDER"), 6, folderName);
+  EXPECT_NE(firstLine.find(message), std::string::npos) << run.err;
   size_t lines = std::count(run.err.begin(), run.err.end(), '\n');
   EXPECT_EQ(lines, bad.exitCode == 2 ? 2u : 1u) << run.err;  // wrong usage adds the usage line
   if (bad.exitCode == 2) {
     EXPECT_NE(run.err.find("usage: trakpic PICTURE"), std::string::npos);
   }
-  EXPECT_EQ(FolderEntries(folder_.path), before);
+  EXPECT_EQ(Snapshot(), before) << "a file of the folder was made, changed or removed";
   if (FileExists(In("out"))) {
     EXPECT_TRUE(FolderEntries(In("out")).empty());
   }

@@ -161,7 +161,7 @@ TEST(RenderBadInput, AWriteThatFailsHalfWayLeavesNothing) {
                                            {"--fsize=900000", "./trakrender", "VYLET.TRP", "vylet.gif", "--panel",
                                             "--elements-per-frame", "1"});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(run.err, "trakrender: cannot write vylet.gif: File too large\n");
+  EXPECT_EQ(ErrorsBesideProgress(run), "trakrender: cannot write vylet.gif: File too large\n");
   EXPECT_EQ(Entries(folder.path), before);
 }
 

@@ -16,6 +16,20 @@ ProgramRun RunRender(const TestFolder& folder, const std::vector<std::string>& a
   return RunProgramWithArguments(folder.path, "trakrender", arguments, env);
 }
 
+std::string ErrorsBesideProgress(const ProgramRun& run) {
+  std::string kept;
+  std::size_t start = 0;
+  while (start < run.err.size()) {
+    std::size_t end = run.err.find('\n', start);
+    if (end == std::string::npos) end = run.err.size() - 1;
+    const std::string line = run.err.substr(start, end + 1 - start);
+    const bool progress = line.rfind("trakrender: ", 0) == 0 && line.size() > 2 && line[line.size() - 2] == '%';
+    if (!progress) kept += line;
+    start = end + 1;
+  }
+  return kept;
+}
+
 void WritePictureProgram(const fs::path& folder, const std::string& name, const std::vector<uint8_t>& pixels) {
   // A comment with byte 255 at offset 2 marks a background program; the
   // script copies what follows its first 4096 bytes onto the screen.

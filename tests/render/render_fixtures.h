@@ -16,6 +16,10 @@
 ProgramRun RunRender(const TestFolder& folder, const std::vector<std::string>& arguments,
                      const std::vector<EnvSetting>& env = {});
 
+// Standard error without the progress lines of work that took longer than a
+// second ("trakrender: WHAT 75%"), which a busy machine can make of any run.
+std::string ErrorsBesideProgress(const ProgramRun& run);
+
 // A background program NAME that paints these 1024 x 768 palette indices.
 void WritePictureProgram(const std::filesystem::path& folder, const std::string& name,
                          const std::vector<uint8_t>& pixels);

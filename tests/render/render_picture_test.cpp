@@ -25,7 +25,7 @@ TEST(RenderPicture, WithThePanelIsThePlayersScreenAtTheEndOfItsFirstPass) {
   TestFolder folder;
   ProgramRun run = RunRender(folder, {"VYLET.TRP", "vylet.png", "--panel"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ErrorsBesideProgress(run), "");
   EXPECT_EQ(run.out, "trakrender: vylet.png made from VYLET.TRP (177 elements, 1024 x 768)\n");
   const ScreenShot picture = ReadPicture(folder.path / "vylet.png");
 

@@ -27,7 +27,7 @@ TEST(RenderRun, NeedsNoDisplayAndReadsNoInputScript) {
                               {"TRAK_HEADLESS", std::nullopt},
                               {"TRAK_SCRIPT", (folder.root / "no-such.script").string()}});
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(ErrorsBesideProgress(run), "");
   EXPECT_TRUE(fs::is_regular_file(folder.path / "vylet.gif"));
 }
 

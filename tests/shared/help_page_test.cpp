@@ -4,14 +4,13 @@
 
 #include <unistd.h>
 
-#include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "platform/program_exit.h"
 #include "support/shared/help_page.h"
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/live_shot.h"
 #include "tests/harness/screen_text.h"
 #include "tests/harness/temp_folder.h"
@@ -51,18 +50,7 @@ struct InFolder {
 // A file whose modification time is the given local time.
 void MakeFileDated(const std::string& name, int year, int month, int day, int hour, int minute, int second) {
   std::ofstream(name) << "program";
-  std::tm local{};
-  local.tm_year = year - 1900;
-  local.tm_mon = month - 1;
-  local.tm_mday = day;
-  local.tm_hour = hour;
-  local.tm_min = minute;
-  local.tm_sec = second;
-  local.tm_isdst = -1;
-  std::time_t when = std::mktime(&local);
-  auto sinceEpoch = std::chrono::seconds(when);
-  fs::last_write_time(name, fs::file_time_type(std::chrono::file_clock::from_sys(
-                                std::chrono::sys_time<std::chrono::seconds>(sinceEpoch))));
+  SetLocalModificationTime(name, year, month, day, hour, minute, second);
 }
 
 // An icon file: every pixel code the same.
