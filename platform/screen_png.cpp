@@ -31,14 +31,14 @@ bool SaveScreenPng(const std::string& path) {
   return written != 0;
 }
 
-bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[768], bool fast,
+bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[768],
                        std::vector<uint8_t>* bytes) {
   // Room for the pixels stored as they are, which compressing never
   // outgrows by much; should it, libpng says how much it needs.
   png_alloc_size_t size = static_cast<png_alloc_size_t>(width + 1) * height * 101 / 100 + 65536;
   bool ok = false;
   for (int attempt = 0; attempt < 2 && !ok; ++attempt) {
-    png_image image = PalettedImage(width, height, fast);
+    png_image image = PalettedImage(width, height, true);
     bytes->resize(size);
     ok = png_image_write_to_memory(&image, bytes->data(), &size, 0, pixels, width, rgb8) != 0;
     png_image_free(&image);
