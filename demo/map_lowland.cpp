@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr int kWidth = 1600;
-constexpr int kHeight = 1200;
+constexpr int kWidth = kLowlandWidth;
+constexpr int kHeight = kLowlandHeight;
 constexpr double kPi = 3.14159265358979323846;
 
 struct Lake {
@@ -252,7 +252,7 @@ void PaintContours(Canvas* canvas, const HeightField& heights, const Mask& fores
   }
 }
 
-void DrawRoads(Canvas* canvas, const Region& region, const std::vector<Village>& v) {
+LowlandRoadMap MakeRoads(const Region& region, const std::vector<Village>& v) {
   const Lake& lake = region.bigLake;
   Point lakeWest = {lake.centre.x - 70, lake.centre.y - lake.radiusAlong - 30};
   Point lakeWest2 = {lake.centre.x - lake.radiusAcross - 95, lake.centre.y + 20};
@@ -267,11 +267,26 @@ void DrawRoads(Canvas* canvas, const Region& region, const std::vector<Village>&
       {v[3].centre, {v[3].centre.x + 160, v[3].centre.y + 60}, v[10].centre, {kWidth + 10, v[10].centre.y + 90}},
       {v[1].centre, {v[1].centre.x - 200, v[1].centre.y - 110}, {-10, 60}},
   };
-  for (const auto& road : side) DrawRoad(canvas, RoadLine(region.detail, road, 14), false);
-  DrawRoad(canvas, RoadLine(region.detail, main, 10), true);
+  LowlandRoadMap roads;
+  roads.mainRoad = RoadLine(region.detail, main, 10);
+  for (const auto& road : side) roads.sideRoads.push_back(RoadLine(region.detail, road, 14));
+  for (const Village& village : v) roads.villages.push_back(village.centre);
+  roads.bigLake = region.bigLake.centre;
+  roads.smallLake = region.smallLake.centre;
+  return roads;
+}
+
+void DrawRoads(Canvas* canvas, const LowlandRoadMap& roads) {
+  for (const auto& road : roads.sideRoads) DrawRoad(canvas, road, false);
+  DrawRoad(canvas, roads.mainRoad, true);
 }
 
 }  // namespace
+
+LowlandRoadMap LowlandRoads() {
+  Region region = MakeRegion();
+  return MakeRoads(region, PlaceVillages(region));
+}
 
 Canvas DrawLowlandMap() {
   Region region = MakeRegion();
@@ -285,7 +300,7 @@ Canvas DrawLowlandMap() {
   MakeWater(region, &water, &depth);
   PaintWater(&canvas, water, depth, region.detail);
   PaintContours(&canvas, heights, forest, water);
-  DrawRoads(&canvas, region, villages);
+  DrawRoads(&canvas, MakeRoads(region, villages));
   for (size_t n = 0; n < villages.size(); ++n) DrawVillage(&canvas, villages[n], n, water, 1.35);
   return canvas;
 }

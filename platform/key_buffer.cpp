@@ -32,8 +32,8 @@ void StoreKeystroke(Keystroke keystroke) {
   ++waiting;
 }
 
-// Decodes one UTF-8 sequence at text[at]; a malformed one gives U+FFFD and
-// skips one byte, so nothing typed can stop the decoding.
+}  // namespace
+
 char32_t NextCodePoint(const std::string& text, std::size_t& at) {
   auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char lead = byte(at);
@@ -53,8 +53,6 @@ char32_t NextCodePoint(const std::string& text, std::size_t& at) {
   at += length;
   return codePoint;
 }
-
-}  // namespace
 
 void KeyDown(KeyId key, bool shift, bool ctrl, bool alt) { PushKeyCodes(KeyCodesFor(key, shift, ctrl, alt)); }
 

@@ -50,6 +50,9 @@ void DropTypedKeys();
 int KeystrokesWaiting();
 // The code page 437 byte of a Unicode character, or -1 when it has none.
 int Cp437FromUnicode(uint32_t codePoint);
+// Decodes one UTF-8 sequence at text[at] and moves at past it; a malformed
+// one gives U+FFFD and skips one byte, so no text can stop the decoding.
+char32_t NextCodePoint(const std::string& text, std::size_t& at);
 
 // What closing the window means to the program: the key codes it stands for
 // (the editor: F10, so unsaved work is offered for saving; the player: Ctrl-F10).

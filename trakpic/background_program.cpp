@@ -14,13 +14,15 @@ char SafeNameCharacter(char c) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name) {
+std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name,
+                                           const std::string& extraComments) {
   std::string shownName;
   for (char c : name.substr(0, 64)) shownName += SafeNameCharacter(c);
   std::string script;
   script += "# ";
   script += '\xff';
   script += " TRAK background picture program, made by trakpic. Run: " + shownName + " /N\n";
+  script += extraComments;
   script += "[ -n \"$TRAK_SCREEN\" ] || { echo \"" + shownName + ": TRAK_SCREEN is not set\" >&2; exit 2; }\n";
   script += "exec dd if=\"$0\" of=\"$TRAK_SCREEN\" bs=" + std::to_string(kScriptBlockBytes) +
             " skip=1 count=" + std::to_string(kScreenBytes / kScriptBlockBytes) + " conv=notrunc,nocreat status=none\n";

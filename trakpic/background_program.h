@@ -31,4 +31,7 @@ constexpr int kScriptBlockBytes = 4096;
 constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;
 
 // The whole file for a program called name (used in its messages).
-std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name);
+// extraComments: further comment lines ("# ...\n" each, such as the
+// georeference line) placed right after the first line.
+std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name,
+                                           const std::string& extraComments = "");

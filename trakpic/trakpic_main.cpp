@@ -1,14 +1,16 @@
 // trakpic: turns a PNG or JPEG picture into a TRAK background program.
 //
 //   trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]
+//           [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]
 //
 // The picture is scaled to 1024 x 768 (aspect kept, black border), dithered
 // to the palette (default: TRAKO.PAL beside trakpic, else in the current
 // directory) and written as NAME.EXE, which paints it onto $TRAK_SCREEN when
 // run as "NAME.EXE /N". --raw also writes the 786,432 palette indices alone,
-// --preview the picture as a paletted PNG. Exit status: 0 done, 1 failed or
-// refused (one line on standard error says why; every file is left as it
-// was), 2 wrong usage.
+// --preview the picture as a paletted PNG. --bounds records where on Earth
+// the picture lies (georeference.h) in a comment line of the program. Exit
+// status: 0 done, 1 failed or refused (one line on standard error says why;
+// every file is left as it was), 2 wrong usage.
 #include <unistd.h>
 
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "trakpic/background_program.h"
+#include "trakpic/georeference.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/output_checks.h"
 #include "trakpic/output_files.h"
@@ -32,7 +35,8 @@ constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
 constexpr const char* kUsage =
-    "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]";
+    "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
+    " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]";
 constexpr const char* kDefaultPaletteName = "TRAKO.PAL";
 
 struct Request {
@@ -41,6 +45,10 @@ struct Request {
   std::string palettePath;  // empty: the default
   std::string rawPath;      // empty: none
   std::string previewPath;  // empty: none
+  std::string boundsText;   // empty: no georeference
+  std::string projectionText;
+  GeoBounds bounds;
+  MapProjection projection = MapProjection::kWebMercator;
   bool help = false;
 };
 
@@ -48,12 +56,40 @@ struct Request {
 struct OptionRow {
   const char* name;
   std::string Request::*field;
+  const char* value;  // what it takes, for the message when it is missing
 };
 constexpr OptionRow kOptions[] = {
-    {"--palette", &Request::palettePath},
-    {"--raw", &Request::rawPath},
-    {"--preview", &Request::previewPath},
+    {"--palette", &Request::palettePath, "a file name"},
+    {"--raw", &Request::rawPath, "a file name"},
+    {"--preview", &Request::previewPath, "a file name"},
+    {"--bounds", &Request::boundsText, "SOUTH,WEST,NORTH,EAST"},
+    {"--projection", &Request::projectionText, "web-mercator or plate-carree"},
 };
+
+// --bounds in the projection --projection names (Web Mercator by default).
+bool ParseGeoreferenceOptions(Request* request, std::string* whyNot) {
+  if (request->boundsText.empty()) {
+    if (!request->projectionText.empty()) *whyNot = "--projection needs --bounds";
+    return request->projectionText.empty();
+  }
+  if (!request->projectionText.empty() && !ParseProjection(request->projectionText, &request->projection, whyNot))
+    return false;
+  return ParseBounds(request->boundsText, request->projection, &request->bounds, whyNot);
+}
+
+// The georeference comment line for a picture of this size, or nothing
+// without --bounds.
+std::string GeoreferenceComment(const Request& request, int pictureWidth, int pictureHeight) {
+  if (request.boundsText.empty()) return "";
+  Georeference georeference;
+  georeference.bounds = request.bounds;
+  georeference.projection = request.projection;
+  georeference.pictureWidth = pictureWidth;
+  georeference.pictureHeight = pictureHeight;
+  FitOnScreen(pictureWidth, pictureHeight, &georeference.left, &georeference.top, &georeference.width,
+              &georeference.height);
+  return GeoreferenceLine(georeference);
+}
 
 bool ParseArguments(int argc, char** argv, Request* request, std::string* whyNot) {
   std::vector<std::string> positional;
@@ -72,7 +108,7 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* whyNot
         return false;
       }
       if (i + 1 >= argc) {
-        *whyNot = argument + " needs a file name";
+        *whyNot = argument + " needs " + row->value;
         return false;
       }
       request->*(row->field) = argv[++i];
@@ -86,7 +122,7 @@ bool ParseArguments(int argc, char** argv, Request* request, std::string* whyNot
   }
   request->picturePath = positional[0];
   request->programPath = positional[1];
-  return true;
+  return ParseGeoreferenceOptions(request, whyNot);
 }
 
 std::string FolderOfThisProgram() {
@@ -181,7 +217,8 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   }
 
   // Everything is complete in the temporaries before any is renamed.
-  if (!Fill(&pending[0], MakeBackgroundProgram(screen, name), &pending, &whyNot)) return Fail(whyNot);
+  const std::string georeference = GeoreferenceComment(request, size.width, size.height);
+  if (!Fill(&pending[0], MakeBackgroundProgram(screen, name, georeference), &pending, &whyNot)) return Fail(whyNot);
   size_t next = 1;
   if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
   if (!request.previewPath.empty()) {

@@ -1,0 +1,58 @@
+// libFuzzer target for the GPX reader and what trakgpx makes of a ride:
+// every input is read as a GPX document (track 1 and track 2), and a ride
+// it yields is made into a trip over a fixed picture. Nothing may crash,
+// hang or store beyond the trip's capacities; the route must stay in the
+// drawing area and fit the track.
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+#include "trakgpx/gpx_reader.h"
+#include "trakgpx/ride_trip.h"
+#include "trakgpx/route_shape.h"
+
+namespace {
+
+Georeference Picture() {
+  Georeference g;
+  g.bounds = GeoBounds{48, 17, 49, 18};
+  g.pictureWidth = 1600;
+  g.pictureHeight = 1200;
+  g.width = 1024;
+  g.height = 768;
+  return g;
+}
+
+RideTrip made;  // large: kept out of the stack
+
+void Check(bool condition) {
+  if (!condition) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view text(reinterpret_cast<const char*>(data), size);
+  for (int track : {1, 2}) {
+    GpxRide ride;
+    std::string whyNot;
+    if (!ParseGpx(text, track, &ride, &whyNot)) {
+      Check(!whyNot.empty());
+      continue;
+    }
+    Check(ride.points.size() <= kMostTrackPoints && ride.waypoints.size() <= kMostWaypoints);
+    if (MakeRideTrip(ride, Picture(), "MAP.EXE", 200, &made) != RideFault::kNone) continue;
+    const TripDocument& trip = made.trip;
+    Check(trip.segmentCount >= 2 && trip.segmentCount <= kMaxSegments && trip.noteCount <= kMaxNotes);
+    for (int k = 2; k <= trip.segmentCount; ++k) {
+      const TrackSegment& s = trip.track[k];
+      Check(s.xFrom >= kDrawLeft && s.xFrom <= kDrawRight && s.xTo >= kDrawLeft && s.xTo <= kDrawRight);
+      Check(s.yFrom >= kDrawTop && s.yFrom <= kDrawBottom && s.yTo >= kDrawTop && s.yTo <= kDrawBottom);
+      if (k > 2) Check(s.xFrom == trip.track[k - 1].xTo && s.yFrom == trip.track[k - 1].yTo);
+    }
+    for (int n = 1; n <= trip.noteCount; ++n)
+      Check(trip.notes[n].anchor >= 2 && trip.notes[n].anchor <= trip.segmentCount &&
+            trip.notes[n].text.size() <= kNoteTextCapacity);
+  }
+  return 0;
+}

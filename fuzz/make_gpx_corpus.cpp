@@ -1,0 +1,44 @@
+// Writes the GPX reader fuzzer's seed corpus: small GPX documents of the
+// kinds devices and apps write (1.1 with metadata, waypoints and several
+// segments, 1.0, namespaced extensions, UTF-16) and a few refused ones.
+//   make_gpx_corpus FOLDER
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_gpx_corpus FOLDER\n");
+    return 2;
+  }
+  const std::filesystem::path folder = argv[1];
+  std::filesystem::create_directories(folder);
+  const std::string track =
+      "<trk><name>Ride</name><desc>Long \xc3\xa1 desc</desc><trkseg>"
+      "<trkpt lat=\"48.5\" lon=\"17.5\"><ele>130</ele><time>2024-05-01T08:00:00Z</time></trkpt>"
+      "<trkpt lat=\"48.51\" lon=\"17.52\"/><trkpt lat=\"48.2\" lon=\"17.9\"/></trkseg>"
+      "<trkseg><trkpt lat=\"47.9\" lon=\"16.9\"/><trkpt lat=\"48.7\" lon=\"17.1\"/></trkseg></trk>";
+  const std::string seeds[] = {
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" xmlns=\"http://www.topografix.com/GPX/1/1\">"
+      "<metadata><time>2024-05-01T07:00:00Z</time></metadata>"
+      "<wpt lat=\"48.5\" lon=\"17.5\"><name>Most \xc4\x8d</name></wpt><wpt lat=\"48.6\" lon=\"17.6\"/>" +
+          track + track + "</gpx>",
+      "<gpx version=\"1.0\" xmlns=\"http://www.topografix.com/GPX/1/0\"><time>2001-01-01T00:00:00Z</time>" + track +
+          "</gpx>",
+      "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" xmlns:x=\"http://example.com/x\"><trk><extensions><x:a>"
+      "<trkpt lat=\"1\" lon=\"1\"/></x:a></extensions><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"><extensions>"
+      "<x:hr>120</x:hr></extensions></trkpt></trkseg></trk></gpx>",
+      "<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]><gpx><trk><name>&a;</name></trk></gpx>",
+      "<gpx><trk><trkseg><trkpt lat=\"91\" lon=\"0\"/></trkseg></trk></gpx>",
+  };
+  int number = 0;
+  for (const std::string& seed : seeds)
+    std::ofstream(folder / ("seed-" + std::to_string(++number) + ".gpx"), std::ios::binary) << seed;
+  // The same first seed in UTF-16, little-endian, with its byte order mark.
+  std::string wide = "\xff\xfe";
+  for (char c : "<gpx><trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"/></trkseg></trk></gpx>")
+    if (c != '\0') wide += std::string{c, '\0'};
+  std::ofstream(folder / "seed-utf16.gpx", std::ios::binary) << wide;
+  return 0;
+}

@@ -1,0 +1,153 @@
+// trakgpx refuses what it cannot make a trip from: one line on standard
+// error that says why, a non-zero exit status, and the folder left as it
+// was (no trip, no temporary, an older trip of that name untouched).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/trakgpx/gpx_fixtures.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kHeader =
+    "<?xml version=\"1.0\"?>\n<gpx version=\"1.1\" creator=\"t\" xmlns=\"http://www.topografix.com/GPX/1/1\">\n";
+
+// A ride inside the test picture (GEO.EXE).
+std::string GoodTrack() {
+  return "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"/><trkpt lat=\"48.6\" lon=\"17.6\"/></trkseg></trk>\n";
+}
+
+std::string Entities(int levels) {
+  std::string dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY e0 \"laugh\">\n";
+  for (int i = 1; i <= levels; ++i) {
+    dtd += "<!ENTITY e" + std::to_string(i) + " \"";
+    for (int k = 0; k < 10; ++k) dtd += "&e" + std::to_string(i - 1) + ";";
+    dtd += "\">\n";
+  }
+  return dtd + "]>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><trk><name>&e" + std::to_string(levels) +
+         ";</name><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"/></trkseg></trk></gpx>\n";
+}
+
+std::string Nested(int depth) {
+  std::string text = kHeader + "<extensions>";
+  for (int i = 0; i < depth; ++i) text += "<a>";
+  for (int i = 0; i < depth; ++i) text += "</a>";
+  return text + "</extensions>" + GoodTrack() + "</gpx>\n";
+}
+
+struct BadCase {
+  const char* name;
+  std::string gpx;                     // written as ride.gpx, unless empty
+  std::vector<std::string> arguments;  // after "trakgpx"
+  int exitCode;
+  std::string message;                 // the whole line on standard error
+};
+
+void PrintTo(const BadCase& bad, std::ostream* out) { *out << bad.name; }
+
+const std::vector<BadCase>& BadCases() {
+  static const std::vector<BadCase> kCases = {
+      {"cut_off_xml", kHeader + "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"/>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: not well-formed XML at line 4: no element found"},
+      {"mismatched_tags", kHeader + "<trk><trkseg></trk></gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: not well-formed XML at line 3: mismatched tag"},
+      {"not_gpx", "<html><body>ride</body></html>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 1: not a GPX file (its root element is html)"},
+      {"latitude_out_of_range", kHeader + "<trk><trkseg>\n<trkpt lat=\"91\" lon=\"17.5\"/></trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx: line 4: a track point without a valid lat and lon"},
+      {"longitude_not_a_number", kHeader + "<trk><trkseg><trkpt lat=\"48.5\" lon=\"east\"/></trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx: line 3: a track point without a valid lat and lon"},
+      {"waypoint_without_lon", kHeader + "<wpt lat=\"48.5\"><name>A</name></wpt>" + GoodTrack() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx: line 3: a waypoint without a valid lat and lon"},
+      {"entity_expansion_bomb", Entities(9), {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 3: the document declares entities, which a GPX file has no use for"},
+      {"external_entity", "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [<!ENTITY secret SYSTEM \"file:///etc/passwd\">]>\n"
+                          "<gpx><trk><name>&secret;</name>" + GoodTrack().substr(5),
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 2: the document declares entities, which a GPX file has no use for"},
+      {"nested_too_deep", Nested(300), {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 3: elements nested deeper than 256"},
+      {"endless_tag", kHeader + "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\" note=\"" + std::string(3 << 20, 'x') +
+                          "\"/></trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: ride.gpx: line 3: a tag or text longer than 1 MB, which no GPX file holds"},
+      {"only_waypoints", kHeader + "<wpt lat=\"48.5\" lon=\"17.5\"><name>A</name></wpt></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx has no track points"},
+      {"empty_track", kHeader + "<trk><name>Nothing</name><trkseg/></trk>" + GoodTrack() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: track 1 of ride.gpx has no track points"},
+      {"missing_track", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "2"}, 1,
+       "trakgpx: ride.gpx has no track 2: it has 1 track"},
+      {"wholly_outside", kHeader + "<trk><trkseg><trkpt lat=\"47.5\" lon=\"17.5\"/><trkpt lat=\"48.5\" lon=\"16.5\"/>"
+                                   "</trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: the ride in ride.gpx lies wholly outside the picture GEO.EXE"},
+      {"picture_without_bounds", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "PLAIN.EXE", "OUT.TRP"}, 1,
+       "trakgpx: PLAIN.EXE has no bounds: make it with trakpic PICTURE PLAIN.EXE --bounds SOUTH,WEST,NORTH,EAST"},
+      {"picture_not_a_background_program", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "TRAKO.PAL", "OUT.TRP"}, 1,
+       "trakgpx: TRAKO.PAL is not a background program (its third byte is not 255)"},
+      {"missing_picture", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "NONE.EXE", "OUT.TRP"}, 1,
+       "trakgpx: cannot read NONE.EXE: No such file or directory"},
+      {"missing_gpx", "", {"none.gpx", "GEO.EXE", "OUT.TRP"}, 1,
+       "trakgpx: cannot read none.gpx: No such file or directory"},
+      {"gpx_is_a_folder", "", {".", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: cannot read .: Is a directory"},
+      {"trip_over_the_gpx", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "ride.gpx"}, 1,
+       "trakgpx: the trip ride.gpx would replace ride.gpx"},
+      {"trip_over_the_picture", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "./GEO.EXE"}, 1,
+       "trakgpx: the trip ./GEO.EXE would replace GEO.EXE"},
+      {"trip_over_a_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "."}, 1,
+       "trakgpx: cannot write .: not a regular file"},
+      {"trip_in_a_missing_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "none/OUT.TRP"}, 1,
+       "trakgpx: cannot write none/OUT.TRP"},
+      {"colour_too_high", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour", "256"}, 2,
+       "trakgpx: --colour needs a palette index 0..255, not 256"},
+      {"track_zero", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "0"}, 2,
+       "trakgpx: --track needs a track number from 1, not 0"},
+      {"option_without_value", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour"}, 2,
+       "trakgpx: --colour needs a palette index 0..255"},
+      {"unknown_option", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--fast"}, 2, "trakgpx: unknown option --fast"},
+      {"two_names", "", {"ride.gpx", "GEO.EXE"}, 2,
+       "trakgpx: a GPX file, a picture program and a trip file name are needed"},
+      {"four_names", "", {"ride.gpx", "GEO.EXE", "A.TRP", "B.TRP"}, 2, "trakgpx: too many file names"},
+  };
+  return kCases;
+}
+
+class TrakgpxBadInput : public ::testing::TestWithParam<BadCase> {};
+
+std::string FileBytes(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
+  const BadCase& bad = GetParam();
+  GpxFolder folder;
+  WriteGeoPicture(folder.path, "PLAIN.EXE", nullptr, 7);
+  if (!bad.gpx.empty()) WriteText(folder.path / "ride.gpx", bad.gpx);
+  // An older trip of the name asked for stays as it was.
+  WriteText(folder.path / "OUT.TRP", "an older trip");
+  const std::vector<std::string> before = FolderNames(folder.path);
+
+  ProgramRun run = RunTrakgpx(folder, bad.arguments);
+  EXPECT_EQ(run.exitCode, bad.exitCode) << run.err;
+  const std::string firstLine = run.err.substr(0, run.err.find('\n'));
+  EXPECT_EQ(firstLine, bad.message);
+  if (bad.exitCode == 1) {
+    EXPECT_EQ(run.err, bad.message + "\n") << "one line";
+  }
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(FolderNames(folder.path), before);
+  EXPECT_EQ(FileBytes(folder.path / "OUT.TRP"), "an older trip");
+  if (!bad.gpx.empty()) {
+    EXPECT_EQ(FileBytes(folder.path / "ride.gpx"), bad.gpx);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TrakgpxBadInput, ::testing::ValuesIn(BadCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

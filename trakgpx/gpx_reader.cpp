@@ -1,0 +1,332 @@
+#include "trakgpx/gpx_reader.h"
+
+#include <expat.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+namespace {
+
+// The elements that matter, each only in its place (ElementKind); anything
+// else, and anything inside an element that does not matter, is kOther.
+enum class Kind : uint8_t { kOther, kGpx, kMetadata, kTrack, kSegment, kTrackPoint, kWaypoint, kName, kDescription, kTime };
+
+struct ElementRow {
+  const char* name;
+  Kind kind;
+  Kind parent;  // the element it must stand in
+};
+constexpr ElementRow kElements[] = {
+    {"metadata", Kind::kMetadata, Kind::kGpx},      {"trk", Kind::kTrack, Kind::kGpx},
+    {"trkseg", Kind::kSegment, Kind::kTrack},       {"trkpt", Kind::kTrackPoint, Kind::kSegment},
+    {"wpt", Kind::kWaypoint, Kind::kGpx},           {"name", Kind::kName, Kind::kTrack},
+    {"name", Kind::kName, Kind::kWaypoint},         {"desc", Kind::kDescription, Kind::kTrack},
+    {"time", Kind::kTime, Kind::kMetadata},         {"time", Kind::kTime, Kind::kGpx},
+    {"time", Kind::kTime, Kind::kTrackPoint},
+};
+
+// Element names arrive as "NAMESPACE" + separator + "local name", or as the
+// local name alone when the element has no namespace.
+constexpr char kNamespaceSeparator = '\x01';
+constexpr std::string_view kGpxNamespaces[] = {"http://www.topografix.com/GPX/1/1",
+                                               "http://www.topografix.com/GPX/1/0"};
+
+constexpr size_t kReadPieceBytes = 1 << 16;
+// Expat holds a whole tag in memory until it ends; no GPX tag comes near this.
+constexpr size_t kLongestRun = 1 << 20;  // bytes without a '<' or '>'
+
+struct Reader {
+  XML_Parser parser = nullptr;
+  GpxRide* ride = nullptr;
+  int wantedTrack = 1;
+  std::vector<Kind> open;         // the elements now open, outermost first
+  bool inWantedTrack = false;
+  std::string* text = nullptr;    // where character data goes, if anywhere
+  GpxWaypoint waypoint;           // the waypoint now open
+  std::string fault;              // the first fault found by the handlers
+  size_t run = 0;                 // bytes fed since the last '<' or '>'
+};
+
+// Counts the bytes since the last '<' or '>' over the pieces fed, looking
+// back from each piece's end (where one usually stands), so a tag or text
+// beyond kLongestRun is refused before expat has to hold it.
+bool RunTooLong(Reader* reader, const char* bytes, size_t length) {
+  size_t back = length;
+  while (back > 0 && bytes[back - 1] != '<' && bytes[back - 1] != '>') --back;
+  reader->run = back > 0 ? length - back : reader->run + length;
+  return reader->run > kLongestRun;
+}
+
+void Fail(Reader* reader, const std::string& why) {
+  if (reader->fault.empty())
+    reader->fault = "line " + std::to_string(XML_GetCurrentLineNumber(reader->parser)) + ": " + why;
+  XML_StopParser(reader->parser, XML_FALSE);
+}
+
+// The local name of a GPX element, or empty when it is in another namespace.
+std::string_view GpxLocalName(std::string_view name) {
+  size_t separator = name.find(kNamespaceSeparator);
+  if (separator == std::string_view::npos) return name;
+  std::string_view space = name.substr(0, separator);
+  for (std::string_view gpx : kGpxNamespaces)
+    if (space == gpx) return name.substr(separator + 1);
+  return {};
+}
+
+Kind ElementKind(std::string_view localName, Kind parent, bool root) {
+  if (root) return localName == "gpx" ? Kind::kGpx : Kind::kOther;
+  for (const ElementRow& row : kElements)
+    if (row.parent == parent && localName == row.name) return row.kind;
+  return Kind::kOther;
+}
+
+// A coordinate attribute: a decimal number (XML white space around it and a
+// leading '+' allowed) within -limit..limit.
+bool ParseCoordinate(const char* text, double limit, double* value) {
+  std::string_view view(text);
+  auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (!view.empty() && space(view.front())) view.remove_prefix(1);
+  while (!view.empty() && space(view.back())) view.remove_suffix(1);
+  if (!view.empty() && view.front() == '+') {
+    view.remove_prefix(1);
+    if (!view.empty() && view.front() == '-') return false;
+  }
+  const char* end = view.data() + view.size();
+  auto [stop, error] = std::from_chars(view.data(), end, *value);
+  return !view.empty() && error == std::errc() && stop == end && std::isfinite(*value) && *value >= -limit &&
+         *value <= limit;
+}
+
+bool ParsePosition(const XML_Char** attributes, GpxPoint* point) {
+  bool latitude = false, longitude = false;
+  for (int i = 0; attributes[i] != nullptr; i += 2) {
+    std::string_view name = attributes[i];
+    if (name == "lat") latitude = ParseCoordinate(attributes[i + 1], 90, &point->latitude);
+    if (name == "lon") longitude = ParseCoordinate(attributes[i + 1], 180, &point->longitude);
+  }
+  return latitude && longitude;
+}
+
+// Where the text of a name, description or time element goes: nowhere when
+// nobody asked for it.
+std::string* TextTarget(Reader* reader, Kind kind, Kind parent) {
+  GpxRide* ride = reader->ride;
+  if (kind == Kind::kName && parent == Kind::kWaypoint) return &reader->waypoint.name;
+  if (kind == Kind::kName && reader->inWantedTrack) return &ride->trackName;
+  if (kind == Kind::kDescription && reader->inWantedTrack) return &ride->trackDescription;
+  if (kind == Kind::kTime && parent == Kind::kTrackPoint)
+    return reader->inWantedTrack && ride->firstPointTime.empty() ? &ride->firstPointTime : nullptr;
+  if (kind == Kind::kTime) return ride->metadataTime.empty() ? &ride->metadataTime : nullptr;
+  return nullptr;
+}
+
+void StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
+  Reader* reader = static_cast<Reader*>(data);
+  if (reader->open.size() >= static_cast<size_t>(kDeepestNesting)) {
+    Fail(reader, "elements nested deeper than " + std::to_string(kDeepestNesting));
+    return;
+  }
+  const bool root = reader->open.empty();
+  const Kind parent = root ? Kind::kOther : reader->open.back();
+  const std::string_view localName = GpxLocalName(name);
+  const Kind kind = parent == Kind::kOther && !root ? Kind::kOther : ElementKind(localName, parent, root);
+  if (root && kind != Kind::kGpx) {
+    std::string_view shown = std::string_view(name).substr(std::string_view(name).rfind(kNamespaceSeparator) + 1);
+    Fail(reader, "not a GPX file (its root element is " + std::string(shown.substr(0, 64)) + ")");
+    return;
+  }
+  reader->open.push_back(kind);
+
+  GpxRide* ride = reader->ride;
+  switch (kind) {
+    case Kind::kTrack:
+      ++ride->trackCount;
+      reader->inWantedTrack = ride->trackCount == reader->wantedTrack;
+      break;
+    case Kind::kTrackPoint: {
+      GpxPoint point;
+      if (!ParsePosition(attributes, &point)) return Fail(reader, "a track point without a valid lat and lon");
+      if (!reader->inWantedTrack) break;
+      if (ride->points.size() >= kMostTrackPoints)
+        return Fail(reader, "the track has more than " + std::to_string(kMostTrackPoints) + " points");
+      ride->points.push_back(point);
+      break;
+    }
+    case Kind::kWaypoint:
+      reader->waypoint = GpxWaypoint{};
+      if (!ParsePosition(attributes, &reader->waypoint.at)) return Fail(reader, "a waypoint without a valid lat and lon");
+      break;
+    case Kind::kName:
+    case Kind::kDescription:
+    case Kind::kTime:
+      reader->text = TextTarget(reader, kind, parent);
+      break;
+    default:
+      break;
+  }
+}
+
+bool HasVisibleText(const std::string& text) {
+  for (char c : text)
+    if (c != ' ' && c != '\t' && c != '\n' && c != '\r') return true;
+  return false;
+}
+
+void EndElement(void* data, const XML_Char*) {
+  Reader* reader = static_cast<Reader*>(data);
+  if (reader->open.empty()) return;
+  const Kind kind = reader->open.back();
+  reader->open.pop_back();
+  GpxRide* ride = reader->ride;
+  switch (kind) {
+    case Kind::kName:
+    case Kind::kDescription:
+    case Kind::kTime:
+      reader->text = nullptr;
+      break;
+    case Kind::kTrack:
+      reader->inWantedTrack = false;
+      break;
+    case Kind::kWaypoint:
+      if (!HasVisibleText(reader->waypoint.name)) break;
+      if (ride->waypoints.size() < kMostWaypoints)
+        ride->waypoints.push_back(reader->waypoint);
+      else
+        ++ride->waypointsBeyondLimit;
+      break;
+    default:
+      break;
+  }
+}
+
+void CharacterData(void* data, const XML_Char* text, int length) {
+  Reader* reader = static_cast<Reader*>(data);
+  std::string* target = reader->text;
+  if (target == nullptr || target->size() >= kLongestText) return;
+  target->append(text, std::min(static_cast<size_t>(length), kLongestText - target->size()));
+}
+
+// A document that declares an entity is refused: GPX uses none, and this is
+// what entity expansion attacks are made of.
+void EntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, const XML_Char*, const XML_Char*,
+                       const XML_Char*, const XML_Char*) {
+  Fail(static_cast<Reader*>(data), "the document declares entities, which a GPX file has no use for");
+}
+
+struct Parse {
+  Reader reader;
+  bool started = false;
+};
+
+bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
+  *ride = GpxRide{};
+  Reader& reader = parse->reader;
+  reader.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  if (reader.parser == nullptr) {
+    *whyNot = "out of memory";
+    return false;
+  }
+  reader.ride = ride;
+  reader.wantedTrack = track;
+  XML_SetUserData(reader.parser, &reader);
+  XML_SetElementHandler(reader.parser, StartElement, EndElement);
+  XML_SetCharacterDataHandler(reader.parser, CharacterData);
+  XML_SetEntityDeclHandler(reader.parser, EntityDeclaration);
+  // No parameter entities and so no external DTD is ever read; expat never
+  // fetches external entities itself, and no handler is set that would.
+  XML_SetParamEntityParsing(reader.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  return true;
+}
+
+std::string TooLongReason(const Reader& reader) {
+  return "line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) +
+         ": a tag or text longer than 1 MB, which no GPX file holds";
+}
+
+// After a piece was parsed: false with the reason on a fault.
+bool Parsed(const Reader& reader, XML_Status status, std::string* whyNot) {
+  if (status == XML_STATUS_OK) return true;
+  if (!reader.fault.empty()) {
+    *whyNot = reader.fault;
+  } else {
+    *whyNot = "not well-formed XML at line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) + ": " +
+              XML_ErrorString(XML_GetErrorCode(reader.parser));
+  }
+  return false;
+}
+
+void End(Parse* parse) {
+  if (parse->reader.parser != nullptr) XML_ParserFree(parse->reader.parser);
+  parse->reader.parser = nullptr;
+}
+
+}  // namespace
+
+bool ParseGpx(std::string_view text, int track, GpxRide* ride, std::string* whyNot) {
+  Parse parse;
+  if (!Begin(&parse, track, ride, whyNot)) return false;
+  bool fine = true;
+  do {
+    size_t piece = std::min(text.size(), kReadPieceBytes);
+    if (RunTooLong(&parse.reader, text.data(), piece)) {
+      *whyNot = TooLongReason(parse.reader);
+      fine = false;
+      break;
+    }
+    XML_Status status = XML_Parse(parse.reader.parser, text.data(), static_cast<int>(piece), piece == text.size());
+    fine = Parsed(parse.reader, status, whyNot);
+    text.remove_prefix(piece);
+  } while (fine && !text.empty());
+  End(&parse);
+  return fine;
+}
+
+bool ReadGpxFile(const std::string& path, int track, GpxRide* ride, std::string* whyNot) {
+  // Non-blocking, so a FIFO or a device cannot hang the reading; only a
+  // regular file is read.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::string why = fd < 0                     ? std::strerror(errno)
+                      : S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
+                                                : "not a regular file";
+    if (fd >= 0) close(fd);
+    *whyNot = "cannot read " + path + ": " + why;
+    return false;
+  }
+  Parse parse;
+  std::string reason;
+  bool fine = Begin(&parse, track, ride, &reason);
+  for (bool last = false; fine && !last;) {
+    void* buffer = XML_GetBuffer(parse.reader.parser, static_cast<int>(kReadPieceBytes));
+    if (buffer == nullptr) {
+      reason = "out of memory";
+      fine = false;
+      break;
+    }
+    ssize_t got = read(fd, buffer, kReadPieceBytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      reason = std::string("cannot be read: ") + std::strerror(errno);
+      fine = false;
+      break;
+    }
+    last = got == 0;
+    if (RunTooLong(&parse.reader, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
+      reason = TooLongReason(parse.reader);
+      fine = false;
+      break;
+    }
+    fine = Parsed(parse.reader, XML_ParseBuffer(parse.reader.parser, static_cast<int>(got), last), &reason);
+  }
+  End(&parse);
+  close(fd);
+  if (!fine) *whyNot = path + ": " + reason;
+  return fine;
+}

@@ -1,0 +1,37 @@
+// A GPS ride made into a trip over a georeferenced picture: the route, the
+// notes from the named waypoints, and the details.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "support/trip/trip_document.h"
+#include "trakgpx/gpx_reader.h"
+#include "trakpic/georeference.h"
+
+struct RideTrip {
+  TripDocument trip;
+  int trackPoints = 0;         // of the ride
+  int pointsOutside = 0;       // of them outside the drawing area, moved to its edge
+  double tolerance = 0;        // pixels the route may stray from the ride
+  double lengthKm = 0;         // before rounding
+  bool dated = false;          // the date came from the file (else: today)
+  int waypointsOutside = 0;    // named waypoints beyond the bounds, left out
+  int waypointsBeyondNotes = 0;  // named waypoints past the 50 notes, left out
+};
+
+enum class RideFault { kNone, kNoTrackPoints, kWhollyOutside };
+
+// The trip for the ride over the picture named backgroundName: the route in
+// colour, segments chained end to start from the ride's first point;
+// distance = the ride's length rounded to whole km; date = the first point's
+// time, else the file's own; description = the track's name, text = its
+// description (trip_text.h); a note in colour for each named waypoint within
+// the bounds, anchored to the route segment nearest to it (the first of
+// equals). The creation stamp is now (ResetTrip).
+RideFault MakeRideTrip(const GpxRide& ride, const Georeference& georeference, const std::string& backgroundName,
+                       int colour, RideTrip* made);
+
+// "YYYY-MM-DD..." (an XML date-time) as a trip date; false for anything else
+// or a day its month does not have.
+bool DateOfTime(const std::string& time, TripDate* date);
