@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/clock.h"
@@ -38,6 +39,7 @@ struct Window {
 Window shown;
 bool headlessOpen = false;
 std::string closeKeys;
+std::optional<ProgramExit> closeExit;
 
 bool VariableSet(const char* name) {
   const char* value = std::getenv(name);
@@ -264,11 +266,12 @@ void TakeButton(uint8_t button, bool down) {
 
 void PumpWindowEvents() {
   bool showAgain = false;
+  bool closed = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
-        WindowClosed();
+        closed = true;
         break;
       case SDL_KEYDOWN:
         TakeKeyDown(event.key);
@@ -301,6 +304,9 @@ void PumpWindowEvents() {
   // Shift, Ctrl and Alt as the keyboard holds them now.
   TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
   if (showAgain) ShowScreen();
+  // Taken once the events are all in: a close that ends the program leaves
+  // none of them half read.
+  if (closed) WindowClosed();
 }
 
 }  // namespace
@@ -359,9 +365,20 @@ void CaptureMouse(bool on) {
   ApplyCapture();
 }
 
-void SetWindowCloseKeys(const std::string& codes) { closeKeys = codes; }
+void SetWindowCloseKeys(const std::string& codes) {
+  closeKeys = codes;
+  closeExit.reset();
+}
 
-void WindowClosed() { PushKeyCodes(closeKeys); }
+void SetWindowCloseExit(const ProgramExit& ending) {
+  closeKeys.clear();
+  closeExit = ending;
+}
+
+void WindowClosed() {
+  if (closeExit) EndProgram(closeExit->code, closeExit->lines);
+  PushKeyCodes(closeKeys);
+}
 
 void DiscardPendingKeys() {
   if (shown.window != nullptr) {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/program_exit.h"
+
 constexpr const char* kHeadlessVariable = "TRAK_HEADLESS";
 
 bool HeadlessMode();
@@ -25,11 +27,16 @@ void ShowScreen();
 // do); F12 releases and captures it again. The player never captures.
 void CaptureMouse(bool on);
 
-// What closing the window means to the program: the key codes it stands for
-// (the editor: F10, so unsaved work is offered for saving; the player: Ctrl-F10).
+// What closing the window means to the program, one of two things. Keys: the
+// codes it stands for go into the key buffer (the editor: F10, so unsaved
+// work is offered for saving).
 void SetWindowCloseKeys(const std::string& codes);
+// Or an end: closing ends the program at once through the one exit path
+// (EndProgram) with this code and these lines, wherever it waits (the player,
+// which has nothing to save). Setting close keys again takes its place.
+void SetWindowCloseExit(const ProgramExit& ending);
 // The window was closed (or the headless script said so): its keys go into
-// the key buffer.
+// the key buffer, or the program ends as set.
 void WindowClosed();
 
 // After a child process has ended: the key events that came meanwhile are
