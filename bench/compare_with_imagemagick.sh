@@ -1,7 +1,7 @@
 #!/bin/sh
 # trakpic next to ImageMagick's resize, Floyd-Steinberg dither and remap to the
 # same palette, on the sample photo at 1024 x 768 and 4000 x 3000 (PNG and
-# JPEG): wall time (best of RUNS), peak memory (maximum resident set, from
+# JPEG, and at 4000 x 3000 also interlaced PNG and progressive JPEG): wall time (best of RUNS), peak memory (maximum resident set, from
 # /usr/bin/time -v) and colour error (colour_error: blurred RMS difference
 # from the exact area average, in 8-bit levels).
 #
@@ -38,12 +38,12 @@ measure() {
 }
 
 printf '%-22s %10s %9s %7s   %10s %9s %7s   %7s\n' picture "trakpic s" "MB" error "convert s" "MB" error speedup
-for case in 1024:768:png 1024:768:jpg 4000:3000:png 4000:3000:jpg; do
-  IFS=: read -r width height kind <<CASE
+for case in 1024:768:png 1024:768:jpg 4000:3000:png 4000:3000:jpg 4000:3000:png:interlaced 4000:3000:jpg:progressive; do
+  IFS=: read -r width height kind variant <<CASE
 $case
 CASE
-  picture="$work/photo_$width.$kind"
-  "$build/bench/make_sample_photo" "$width" "$height" "$picture"
+  picture="$work/photo_$width$variant.$kind"
+  "$build/bench/make_sample_photo" "$width" "$height" "$picture" ${variant:+--$variant}
   set -- $(measure "$trakpic" "$picture" "$work/PHOTO.EXE" --palette "$palette_file")
   ours_s=$1 ours_kb=$2
   # the preview (its PNG encoding is not timed) for the colour error
@@ -52,6 +52,6 @@ CASE
   theirs_s=$1 theirs_kb=$2
   ours_e=$("$build/bench/colour_error" "$picture" "$work/ours.png")
   theirs_e=$("$build/bench/colour_error" "$picture" "$work/theirs.png")
-  awk -v p="${width}x$height $kind" -v a="$ours_s" -v b="$ours_kb" -v c="$ours_e" -v d="$theirs_s" -v e="$theirs_kb" -v f="$theirs_e" \
+  awk -v p="${width}x$height $kind${variant:+ $variant}" -v a="$ours_s" -v b="$ours_kb" -v c="$ours_e" -v d="$theirs_s" -v e="$theirs_kb" -v f="$theirs_e" \
     'BEGIN { printf "%-22s %10.3f %9.1f %7.2f   %10.3f %9.1f %7.2f   %6.1fx\n", p, a, b / 1024, c, d, e / 1024, f, d / a }'
 done

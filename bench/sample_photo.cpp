@@ -19,7 +19,7 @@ SamplePhoto MakeSamplePhoto(int width, int height) {
       double u = static_cast<double>(x) / width, v = static_cast<double>(y) / height;
       double horizon = 0.45 + 0.08 * std::sin(u * 9.0) + 0.04 * std::sin(u * 31.0 + 1.0);
       noise = noise * 1664525u + 1013904223u;
-      double grain = ((noise >> 24) - 128) / 16.0;
+      double grain = (static_cast<int>(noise >> 24) - 128) / 16.0;  // -8 .. +8 levels
       double r, g, b;
       if (v < horizon) {
         r = 90 + 120 * v;

@@ -5,7 +5,7 @@
 #include "editor/exit_report.h"
 #include "editor/main_loop.h"
 #include "editor/start_screen.h"
-#include "platform/display.h"
+#include "platform/key_buffer.h"
 #include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "support/input/mouse.h"

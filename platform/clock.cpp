@@ -7,7 +7,7 @@
 #include <ctime>
 
 #include "platform/clock.h"
-#include "platform/display.h"
+#include "platform/run_mode.h"
 
 namespace {
 

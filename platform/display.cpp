@@ -1,21 +1,19 @@
 // The window (SDL2) that shows the indexed screen, and its keyboard and mouse
-// events; or, in headless mode, no window and the input script instead.
+// events. How frames reach it is present.cpp's.
 #include "platform/display.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <optional>
 #include <unistd.h>
 
-#include "platform/clock.h"
-#include "platform/headless_script.h"
-#include "platform/keyboard.h"
+#include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
+#include "platform/present.h"
+#include "platform/run_mode.h"
 #include "platform/screen.h"
 #include "platform/sdl_keys.h"
 
@@ -23,23 +21,14 @@ namespace {
 
 struct Window {
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  // The palette as last expanded, and its colours in the texture's format.
-  std::array<uint8_t, 768> expandedFrom{};
-  std::array<uint32_t, 256> colours{};
-  bool coloursValid = false;
-  bool uploaded = false;         // the texture holds a screen
-  std::vector<uint8_t> lastUploaded;  // the indices the texture shows
   bool captureWanted = false;    // the program uses the mouse
   bool captureReleased = false;  // F12 gave the pointer back to the desktop
   int buttons = 0;
+  int windowedWidth = 0;  // the window's size before full screen
+  int windowedHeight = 0;
 };
 
 Window shown;
-bool headlessOpen = false;
-std::string closeKeys;
-std::optional<ProgramExit> closeExit;
 
 bool VariableSet(const char* name) {
   const char* value = std::getenv(name);
@@ -78,9 +67,7 @@ struct StderrMuted {
 
 void DestroyWindow() {
   StderrMuted quiet;
-  if (shown.texture != nullptr) SDL_DestroyTexture(shown.texture);
-  if (shown.renderer != nullptr) SDL_DestroyRenderer(shown.renderer);
-  if (shown.window != nullptr) SDL_DestroyWindow(shown.window);
+  DestroyPresentedWindow();
   shown = Window{};
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   SDL_Quit();
@@ -100,13 +87,10 @@ void WindowSize(int* width, int* height) {
   *height = static_cast<int>(kScreenHeight * scale);
 }
 
-bool OpenWindow(const std::string& title, std::string* whyNot) {
+bool StartWindow(const std::string& title, std::string* whyNot) {
   // SDL's own SIGINT/SIGTERM handlers would turn them into a window close;
   // the screen file's handlers must run instead.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Smooth scaling: a one-pixel route line must not vanish when the window is
-  // smaller than the screen.
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   StderrMuted quiet;
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     *whyNot = NoWindowLine(std::string("the display does not answer (") + SDL_GetError() + ")");
@@ -125,85 +109,15 @@ bool OpenWindow(const std::string& title, std::string* whyNot) {
   }
   int width = 0, height = 0;
   WindowSize(&width, &height);
-  shown.window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                  SDL_WINDOW_RESIZABLE);
-  if (shown.window != nullptr) shown.renderer = SDL_CreateRenderer(shown.window, -1, 0);
-  if (shown.renderer != nullptr)
-    shown.texture = SDL_CreateTexture(shown.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                      kScreenWidth, kScreenHeight);
-  if (shown.texture == nullptr) {
-    *whyNot = NoWindowLine(std::string("the window could not be made (") + SDL_GetError() + ")");
+  std::string problem;
+  shown.window = CreatePresentedWindow(title, width, height, SDL_WINDOW_RESIZABLE, &problem);
+  if (shown.window == nullptr) {
+    *whyNot = NoWindowLine(problem);
     DestroyWindow();
     return false;
   }
-  // The renderer keeps the screen's shape: black bars fill the rest.
-  SDL_RenderSetLogicalSize(shown.renderer, kScreenWidth, kScreenHeight);
-  SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(shown.renderer);
-  SDL_RenderPresent(shown.renderer);
   SDL_StartTextInput();
   return true;
-}
-
-// True when the palette changed and the colours were expanded anew.
-bool UpdateColours() {
-  const uint8_t* palette = PaletteEntries();
-  if (shown.coloursValid && std::memcmp(palette, shown.expandedFrom.data(), 768) == 0) return false;
-  std::memcpy(shown.expandedFrom.data(), palette, 768);
-  uint8_t rgb8[768];
-  ExpandPalette(palette, rgb8);
-  for (int i = 0; i < 256; ++i)
-    shown.colours[i] = 0xFF000000u | uint32_t(rgb8[3 * i]) << 16 | uint32_t(rgb8[3 * i + 1]) << 8 | rgb8[3 * i + 2];
-  shown.coloursValid = true;
-  return true;
-}
-
-// Converts rows first..first+count-1 into the texture.
-void UploadRows(int first, int count) {
-  SDL_Rect band{0, first, kScreenWidth, count};
-  void* texturePixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(shown.texture, &band, &texturePixels, &pitch) != 0) return;
-  const uint8_t* indices = ScreenPixels() + first * kScreenWidth;
-  for (int y = 0; y < count; ++y) {
-    auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(texturePixels) + y * pitch);
-    const uint8_t* from = indices + y * kScreenWidth;
-    for (int x = 0; x < kScreenWidth; ++x) row[x] = shown.colours[from[x]];
-  }
-  SDL_UnlockTexture(shown.texture);
-}
-
-// Only the rows that differ from the last upload are converted and sent (a
-// blinking cursor or a moving marker changes a few); a new palette sends all.
-void UploadScreen(bool allRows) {
-  const uint8_t* indices = ScreenPixels();
-  if (shown.lastUploaded.size() != static_cast<std::size_t>(kScreenBytes)) {
-    shown.lastUploaded.assign(kScreenBytes, 0);
-    allRows = true;
-  }
-  int y = 0;
-  while (y < kScreenHeight) {
-    auto differs = [&](int row) {
-      return allRows || std::memcmp(indices + row * kScreenWidth, &shown.lastUploaded[row * kScreenWidth],
-                                    kScreenWidth) != 0;
-    };
-    if (!differs(y)) {
-      ++y;
-      continue;
-    }
-    int first = y;
-    while (y < kScreenHeight && differs(y)) ++y;
-    UploadRows(first, y - first);
-    std::memcpy(&shown.lastUploaded[first * kScreenWidth], indices + first * kScreenWidth,
-                static_cast<std::size_t>(y - first) * kScreenWidth);
-  }
-  shown.uploaded = true;
-}
-
-void RenderWindow() {
-  SDL_SetRenderDrawColor(shown.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(shown.renderer);
-  if (shown.uploaded) SDL_RenderCopy(shown.renderer, shown.texture, nullptr, nullptr);
 }
 
 bool MouseCaptured() { return shown.captureWanted && !shown.captureReleased; }
@@ -212,9 +126,13 @@ void ApplyCapture() {
   if (shown.window != nullptr) SDL_SetRelativeMouseMode(MouseCaptured() ? SDL_TRUE : SDL_FALSE);
 }
 
+// Leaving full screen gives the window its size from before: without a
+// window manager (a bare X server) SDL would leave it as large as the display.
 void ToggleFullScreen() {
   bool full = (SDL_GetWindowFlags(shown.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  if (!full) SDL_GetWindowSize(shown.window, &shown.windowedWidth, &shown.windowedHeight);
   SDL_SetWindowFullscreen(shown.window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full && shown.windowedWidth > 0) SDL_SetWindowSize(shown.window, shown.windowedWidth, shown.windowedHeight);
 }
 
 void ToggleMouseRelease() {
@@ -264,7 +182,7 @@ void TakeButton(uint8_t button, bool down) {
   MouseButtonState(shown.buttons);
 }
 
-void PumpWindowEvents() {
+void TakeWindowEvents() {
   bool showAgain = false;
   bool closed = false;
   SDL_Event event;
@@ -294,8 +212,11 @@ void PumpWindowEvents() {
           shown.buttons = 0;
           MouseButtonState(0);
         }
-        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        // The window lost what it showed, or changed its size: it is sent whole.
+        if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+          RepaintWindow();
           showAgain = true;
+        }
         break;
       default:
         break;
@@ -311,51 +232,29 @@ void PumpWindowEvents() {
 
 }  // namespace
 
-bool HeadlessMode() {
-  static const bool headless = [] {
-    const char* value = std::getenv(kHeadlessVariable);
-    return value != nullptr && value[0] != '\0' && std::strcmp(value, "0") != 0;
-  }();
-  return headless;
-}
-
-bool OpenDisplay(const std::string& title, std::string* whyNot) {
-  if (DisplayIsOpen()) return true;
-  if (HeadlessMode()) {
-    if (!StartVirtualClock(whyNot) || !LoadHeadlessScript(whyNot)) return false;
-    headlessOpen = true;
-    return true;
-  }
+bool OpenWindow(const std::string& title, std::string* whyNot) {
+  if (shown.window != nullptr) return true;
   // Without a display SDL would quietly fall back to an invisible window. A
   // video driver named explicitly (SDL_VIDEODRIVER) is taken as it is.
   if (!VariableSet("SDL_VIDEODRIVER") && !VariableSet("DISPLAY") && !VariableSet("WAYLAND_DISPLAY")) {
     *whyNot = NoWindowLine("there is no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
     return false;
   }
-  if (!OpenWindow(title, whyNot)) return false;
-  shown.coloursValid = false;
+  if (!StartWindow(title, whyNot)) return false;
   MarkScreenChanged();
   return true;
 }
 
-void CloseDisplay() {
-  headlessOpen = false;
+void CloseWindow() {
   if (shown.window == nullptr) return;
   SDL_StopTextInput();
   DestroyWindow();
 }
 
-bool DisplayIsOpen() { return headlessOpen || shown.window != nullptr; }
+bool WindowIsOpen() { return shown.window != nullptr; }
 
 void ShowScreen() {
-  if (shown.window != nullptr) {
-    if (ScreenIsOpen()) {
-      bool newColours = UpdateColours();
-      UploadScreen(newColours || !shown.uploaded);
-    }
-    RenderWindow();
-    SDL_RenderPresent(shown.renderer);
-  }
+  if (shown.window != nullptr) PresentScreen();
   ClearScreenChanged();
 }
 
@@ -363,21 +262,6 @@ void CaptureMouse(bool on) {
   shown.captureWanted = on;
   shown.captureReleased = false;
   ApplyCapture();
-}
-
-void SetWindowCloseKeys(const std::string& codes) {
-  closeKeys = codes;
-  closeExit.reset();
-}
-
-void SetWindowCloseExit(const ProgramExit& ending) {
-  closeKeys.clear();
-  closeExit = ending;
-}
-
-void WindowClosed() {
-  if (closeExit) EndProgram(closeExit->code, closeExit->lines);
-  PushKeyCodes(closeKeys);
 }
 
 void DiscardPendingKeys() {
@@ -389,34 +273,12 @@ void DiscardPendingKeys() {
   DropTypedKeys();
 }
 
-void PumpInput() {
-  if (headlessOpen) {
-    RunScriptStep();
-  } else if (shown.window != nullptr) {
-    PumpWindowEvents();
-  }
-}
-
-uint8_t ExpandDacLevel(uint8_t level6) {
-  level6 &= 0x3F;
-  return static_cast<uint8_t>(level6 << 2 | level6 >> 4);
-}
-
-void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]) {
-  for (int i = 0; i < 768; ++i) rgb8[i] = ExpandDacLevel(rgb6[i]);
+void PumpWindowEvents() {
+  if (shown.window != nullptr) TakeWindowEvents();
 }
 
 bool ReadWindowPixels(std::vector<uint32_t>* argb, int* width, int* height) {
-  if (shown.window == nullptr) return false;
-  if (SDL_GetRendererOutputSize(shown.renderer, width, height) != 0) return false;
-  argb->assign(static_cast<std::size_t>(*width) * *height, 0);
-  // Read what a present shows: the screen drawn anew into the back buffer.
-  RenderWindow();
-  SDL_Rect whole{0, 0, *width, *height};
-  // The logical size scales reads as it scales drawing; read in window pixels.
-  SDL_RenderSetLogicalSize(shown.renderer, 0, 0);
-  SDL_RenderSetViewport(shown.renderer, nullptr);
-  int failed = SDL_RenderReadPixels(shown.renderer, &whole, SDL_PIXELFORMAT_ARGB8888, argb->data(), *width * 4);
-  SDL_RenderSetLogicalSize(shown.renderer, kScreenWidth, kScreenHeight);
-  return failed == 0;
+  return shown.window != nullptr && ReadPresentedPixels(argb, width, height);
 }
+
+std::string WindowPresentPath() { return PresentPathName(); }

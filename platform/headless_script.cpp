@@ -12,11 +12,10 @@
 #include <vector>
 
 #include "platform/clock.h"
-#include "platform/display.h"
-#include "platform/keyboard.h"
+#include "platform/frame_count.h"
+#include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
-#include "platform/poll.h"
-#include "platform/program_exit.h"
+#include "platform/program_end.h"
 #include "platform/screen_png.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "platform/key_codes.h"
-#include "platform/keyboard.h"
+#include "platform/key_buffer.h"
 
 namespace {
 

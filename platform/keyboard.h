@@ -1,58 +1,13 @@
-// The keyboard as the BIOS gave it to DOS programs: a buffer of codes (a
-// character, or 0 followed by a scan code for an extended key) and a live
-// shift-state byte. Filled from window key and text events (or a test script).
+// The runtime's keyboard calls, over the BIOS buffer of key_buffer.h. Each
+// polls first (poll.h), so the screen reaches the window and an idle wait
+// costs almost no CPU.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
-// The keys the code table knows, independent of SDL.
-enum class KeyId {
-  None,
-  Escape, F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, F11, F12,
-  Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Digit0,
-  Minus, Equals, Backspace, Tab,
-  Q, W, E, R, T, Y, U, I, O, P, LeftBracket, RightBracket, Enter,
-  A, S, D, F, G, H, J, K, L, Semicolon, Apostrophe, Grave,
-  Backslash, Z, X, C, V, B, N, M, Comma, Period, Slash, Space,
-  Up, Down, Left, Right, Home, End, PageUp, PageDown, Insert, Delete,
-  KeypadEnter, KeypadPlus, KeypadMinus, KeypadMultiply, KeypadDivide,
-};
+#include "platform/key_buffer.h"
 
-// BIOS shift-state bits (the byte at 0040:0017).
-constexpr uint8_t kRightShiftBit = 0x01;
-constexpr uint8_t kLeftShiftBit = 0x02;
-constexpr uint8_t kCtrlBit = 0x04;
-constexpr uint8_t kAltBit = 0x08;
-
-// The BIOS buffer held 15 keystrokes; a key pressed while it is full is lost.
-constexpr int kKeyBufferKeystrokes = 15;
-
-// The runtime's two keyboard calls. Both poll (poll.h), so the screen reaches
-// the window and an idle wait costs almost no CPU.
 bool KeyPressed();
 uint8_t ReadKey();  // waits for a code
 // The shift-state byte, read afresh (and polled) on every call.
 uint8_t KeyboardFlags();
-
-// --- Fed by the window's events or by the headless script. ---
-// A key went down with these modifiers held: puts its codes for that state in
-// the buffer per the code table. Keys that type text with no Ctrl or Alt held
-// put nothing here: their character arrives through TextTyped.
-void KeyDown(KeyId key, bool shift, bool ctrl, bool alt);
-// Typed text (UTF-8): each character is stored as its code page 437 byte,
-// ignored when it has none, and ignored while Ctrl or Alt is held.
-void TextTyped(const std::string& utf8);
-void SetModifiers(bool leftShift, bool rightShift, bool ctrl, bool alt);
-// The codes the code table gives for a key in that state (Alt before Ctrl
-// before Shift, as the BIOS chose): one character, or 0 and a scan code.
-// Empty when the key gives nothing in that state or types text instead.
-std::string KeyCodesFor(KeyId key, bool shift, bool ctrl, bool alt);
-// Puts raw codes in the buffer (window close stands for a key).
-void PushKeyCodes(const std::string& codes);
-// Empties the buffer (keys typed while a child process ran are dropped).
-void DropTypedKeys();
-// Keystrokes waiting in the buffer (an extended key counts once), without polling.
-int KeystrokesWaiting();
-// The code page 437 byte of a Unicode character, or -1 when it has none.
-int Cp437FromUnicode(uint32_t codePoint);

@@ -1,12 +1,11 @@
 // The DOS mouse driver, emulated: its position, range, ratio, buttons and
 // pointer counter, moved by the window's relative motion. No pointer is ever
 // drawn: the programs draw their own cursor.
+#include "platform/mouse_driver.h"
+
 #include <algorithm>
 #include <cstdint>
 
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
-#include "platform/poll.h"
 #include "platform/screen.h"
 
 namespace {
@@ -66,13 +65,10 @@ void ResetDriver() {
 
 }  // namespace
 
-void MouseInterrupt(MouseRegisters& registers) {
-  PollInput();
+void MouseDriverFunction(MouseRegisters& registers) {
   switch (registers.ax) {
     case kMouseReset:
       ResetDriver();
-      // Only a program that uses the mouse takes the pointer from the desktop.
-      CaptureMouse(true);
       registers.ax = kInstalled;
       registers.bx = kButtonCount;
       break;
@@ -116,12 +112,3 @@ void MouseMotion(int mickeysX, int mickeysY) {
 void MouseButtonState(int mask) { mouse.buttons = mask & 0x7; }
 
 bool MousePointerShown() { return mouse.pointerCounter >= 0; }
-
-MouseRegisters MouseRequest(int16_t function, int16_t cx, int16_t dx) {
-  MouseRegisters registers;
-  registers.ax = function;
-  registers.cx = cx;
-  registers.dx = dx;
-  MouseInterrupt(registers);
-  return registers;
-}

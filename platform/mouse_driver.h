@@ -27,11 +27,9 @@ constexpr int16_t kMouseRatio = 0x0F;
 // position to the centre; AX = -1 installed, BX = 3 buttons), 1 show pointer,
 // 2 hide pointer, 3 state (BX buttons, CX x, DX y), 4 set position (CX, DX),
 // 7 x range (CX min, DX max), 8 y range (CX min, DX max), 0Fh ratio (CX x, DX y).
-// The call polls (poll.h) first, so the state is current.
-void MouseInterrupt(MouseRegisters& registers);
-// One request with AX = function, CX and DX as given; returns the registers
-// as the driver left them.
-MouseRegisters MouseRequest(int16_t function, int16_t cx = 0, int16_t dx = 0);
+// The programs call it through MouseInterrupt (mouse_interrupt.h), which
+// polls first.
+void MouseDriverFunction(MouseRegisters& registers);
 
 // --- Fed by the window's events or by the headless script. ---
 void MouseMotion(int mickeysX, int mickeysY);

@@ -53,6 +53,47 @@ pid_t PidInName(const std::string& name, const std::string& prefix) {
 // A process we may not signal (another user's) is alive too.
 bool ProcessAlive(pid_t pid) { return kill(pid, 0) == 0 || errno == EPERM; }
 
+std::string OwnName(const std::string& folder, const std::string& prefix) {
+  return folder + "/" + prefix + std::to_string(getpid()) + "-" + std::string(kRandomLetters, 'X');
+}
+
+// A dead run's folder: its regular files of this user, then the folder (which
+// stays when anything else is left in it).
+void RemoveLeftoverFolder(int parentFd, const std::string& name) {
+  const int fd = openat(parentFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return;
+  DIR* directory = fdopendir(fd);
+  if (directory == nullptr) {
+    close(fd);
+    return;
+  }
+  while (dirent* item = readdir(directory)) {
+    struct stat info {};
+    if (fstatat(fd, item->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(fd, item->d_name, 0);
+  }
+  closedir(directory);
+  unlinkat(parentFd, name.c_str(), AT_REMOVEDIR);
+}
+
+enum class LeftoverKind { File, Folder };
+
+void RemoveDeadOfKind(const std::string& folder, const std::string& prefix, LeftoverKind kind) {
+  DIR* directory = opendir(folder.c_str());
+  if (directory == nullptr) return;
+  const int folderFd = dirfd(directory);
+  while (dirent* item = readdir(directory)) {
+    const std::string name = item->d_name;
+    pid_t pid = PidInName(name, prefix);
+    if (pid == 0 || ProcessAlive(pid)) continue;
+    struct stat info {};
+    if (fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0 || info.st_uid != geteuid()) continue;
+    if (kind == LeftoverKind::File && S_ISREG(info.st_mode)) unlinkat(folderFd, name.c_str(), 0);
+    if (kind == LeftoverKind::Folder && S_ISDIR(info.st_mode)) RemoveLeftoverFolder(folderFd, name);
+  }
+  closedir(directory);
+}
+
 }  // namespace
 
 bool PrivateRunFolder(std::string* folder, std::string* whyNot) {
@@ -76,7 +117,7 @@ bool PrivateRunFolder(std::string* folder, std::string* whyNot) {
 }
 
 int CreateOwnFile(const std::string& folder, const std::string& prefix, std::string* path, int* slot) {
-  std::string pattern = folder + "/" + prefix + std::to_string(getpid()) + "-" + std::string(kRandomLetters, 'X');
+  std::string pattern = OwnName(folder, prefix);
   EndingSignalsHeld held;
   int fd = mkostemp(pattern.data(), O_CLOEXEC);
   if (fd < 0) return -1;
@@ -85,17 +126,19 @@ int CreateOwnFile(const std::string& folder, const std::string& prefix, std::str
   return fd;
 }
 
+bool CreateOwnFolder(const std::string& folder, const std::string& prefix, std::string* path, int* slot) {
+  std::string pattern = OwnName(folder, prefix);
+  EndingSignalsHeld held;
+  if (mkdtemp(pattern.data()) == nullptr) return false;
+  *path = pattern;
+  *slot = RemoveFolderOnEndingSignal(pattern);
+  return true;
+}
+
 void RemoveDeadLeftovers(const std::string& folder, const std::string& prefix) {
-  DIR* directory = opendir(folder.c_str());
-  if (directory == nullptr) return;
-  const int folderFd = dirfd(directory);
-  while (dirent* item = readdir(directory)) {
-    const std::string name = item->d_name;
-    pid_t pid = PidInName(name, prefix);
-    if (pid == 0 || ProcessAlive(pid)) continue;
-    struct stat info {};
-    if (fstatat(folderFd, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
-    if (S_ISREG(info.st_mode) && info.st_uid == geteuid()) unlinkat(folderFd, name.c_str(), 0);
-  }
-  closedir(directory);
+  RemoveDeadOfKind(folder, prefix, LeftoverKind::File);
+}
+
+void RemoveDeadLeftoverFolders(const std::string& folder, const std::string& prefix) {
+  RemoveDeadOfKind(folder, prefix, LeftoverKind::Folder);
 }

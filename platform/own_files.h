@@ -20,7 +20,16 @@ bool PrivateRunFolder(std::string* folder, std::string* whyNot);
 // the removal slot, or -1 with errno set.
 int CreateOwnFile(const std::string& folder, const std::string& prefix, std::string* path, int* slot);
 
+// The same for a folder: folder/PREFIX<pid>-XXXXXX, new and mode 0700,
+// registered so that an ending signal removes it with the files in it.
+// Returns false with errno set.
+bool CreateOwnFolder(const std::string& folder, const std::string& prefix, std::string* path, int* slot);
+
 // Removes the folder's leftovers of PREFIX: files named as CreateOwnFile
 // names them, that are regular files (not links) owned by this user, and
 // whose process is no longer alive. Nothing else is touched.
 void RemoveDeadLeftovers(const std::string& folder, const std::string& prefix);
+// The same for folders named as CreateOwnFolder names them: the regular
+// files of this user in them, then the folder, which stays when anything
+// else is left in it.
+void RemoveDeadLeftoverFolders(const std::string& folder, const std::string& prefix);

@@ -7,6 +7,8 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input_source.h"
+#include "platform/run_mode.h"
 #include "platform/screen.h"
 
 namespace {
@@ -17,11 +19,10 @@ uint64_t frameEndsAt = 0;
 uint64_t idleDueAt = 0;
 uint64_t inputTakenAt = 0;
 bool inputTaken = false;
-uint64_t framesShown = 0;
 
 void ShowCounted() {
   ShowScreen();
-  ++framesShown;
+  CountFrameShown();
 }
 
 void TakeInput(uint64_t now, bool always) {
@@ -87,5 +88,3 @@ void Delay(unsigned milliseconds) {
     SleepUntil(std::min(deadline, now + kIdleBatchMicroseconds));
   }
 }
-
-uint64_t FramesShown() { return framesShown; }

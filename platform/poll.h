@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "platform/frame_count.h"  // FramesShown
+
 // The idle slice: short enough that the text fields' blinking cursors, which
 // count polling passes, blink about once a second. EditLine's cursor shows at
 // pass 1 and hides at pass 2001 of 4000, and each of the two costs a frame:
@@ -16,11 +18,13 @@ constexpr uint64_t kIdleSliceMicroseconds = 240;
 constexpr uint64_t kFrameMicroseconds = 16667;
 
 // The slices of idle polls are slept together, once this much is owed, so the
-// machine wakes 250 times a second rather than four thousand; the passes
+// machine wakes 125 times a second rather than four thousand; the passes
 // still average one slice each (late wake-ups are made good). Idle polls take
-// the window's events at most this often, too: a key waits 4 ms at worst.
-// Measured idle cost with a window: about 1% of one core (io_bench).
-constexpr uint64_t kIdleBatchMicroseconds = 4000;
+// the window's events at most this often, too: a key waits 8 ms at worst,
+// half a frame. Each wake-up costs the window's event pump; measured idle
+// cost with a window under Xvfb: about 0.4-0.6% of one core (io_bench), half
+// what 4 ms batches cost.
+constexpr uint64_t kIdleBatchMicroseconds = 8000;
 
 void PollInput();
 
@@ -28,7 +32,3 @@ void PollInput();
 // changed the screen: the screen is shown (when it changed) and the rest of
 // the frame is waited out. Input is not taken here; the next poll takes it.
 void WaitFrame();
-
-// The frames shown so far: one for every poll, frame wait or Delay that found
-// the screen changed. An idle program shows none.
-uint64_t FramesShown();

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <exception>
 
-#include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"
 
@@ -28,8 +28,6 @@ void WriteShownLine(const std::string& line) {
 }
 
 }  // namespace
-
-void EndProgram(int code, std::vector<std::string> lines) { throw ProgramExit{code, std::move(lines)}; }
 
 void FatalError(const std::string& message) {
   // EndProgram unwinds to main, which closes the window before it writes the

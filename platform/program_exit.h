@@ -4,17 +4,11 @@
 #pragma once
 
 #include <string>
-#include <vector>
+
+#include "platform/program_end.h"
 
 // The programs' exit code for a fatal stop.
 constexpr int kFailureExitCode = 255;
-
-struct ProgramExit {
-  int code = 0;
-  std::vector<std::string> lines;  // written after the window is closed
-};
-
-[[noreturn]] void EndProgram(int code, std::vector<std::string> lines = {});
 
 // The fatal stop of both programs: closes the window, writes an empty line,
 // "FATAL ERROR: " + message + "  !!!" and another empty line, and ends the

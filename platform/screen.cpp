@@ -97,3 +97,7 @@ void SetPaletteEntries(const uint8_t rgb6[768]) {
 }
 
 const uint8_t* PaletteEntries() { return palette; }
+
+void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]) {
+  for (int i = 0; i < 768; ++i) rgb8[i] = ExpandDacLevel(rgb6[i]);
+}

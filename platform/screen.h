@@ -38,3 +38,12 @@ void ClearScreenChanged();
 // as the VGA DAC took them. Values are masked to 6 bits when set.
 void SetPaletteEntries(const uint8_t rgb6[768]);
 const uint8_t* PaletteEntries();
+
+// The VGA DAC took 6 bits a channel; shown, a level v becomes v << 2 | v >> 4,
+// so 0 stays black and 63 is full white. Everything that shows or saves the
+// colours (the window, the screen shots, the picture maker) expands them here.
+constexpr uint8_t ExpandDacLevel(uint8_t level6) {
+  level6 &= 0x3F;
+  return static_cast<uint8_t>(level6 << 2 | level6 >> 4);
+}
+void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]);

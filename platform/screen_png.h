@@ -2,8 +2,17 @@
 // the screen's palette indices and whose palette is the 6-bit one expanded.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 constexpr const char* kShotVariable = "TRAK_SHOT";
 
 bool SaveScreenPng(const std::string& path);
+
+// Any picture of palette indices (row by row, width x height) with its
+// palette (256 x red, green, blue, 8 bits each) as the bytes of such a PNG,
+// compressed for speed: a map picture comes out about 5% larger in half the
+// time. False when libpng fails.
+bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[768],
+                       std::vector<uint8_t>* bytes);

@@ -5,7 +5,7 @@
 
 #include <SDL.h>
 
-#include "platform/keyboard.h"
+#include "platform/key_buffer.h"
 
 // KeyId::None for keys the code table does not know (and for the keypad's
 // digit keys while Num Lock gives digits, which come as typed text).

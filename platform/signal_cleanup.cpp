@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +17,8 @@ constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 // a signal handler may read.
 constexpr int kSlots = 8;
 std::atomic<char*> filesToRemove[kSlots] = {};
+constexpr int kFolderSlots = 2;
+std::atomic<char*> foldersToRemove[kFolderSlots] = {};
 std::atomic<pid_t> runningChild{0};
 // Set by the first handler that runs. While it is set a forgotten path is not
 // freed (the handler may be reading it in another thread); the program ends
@@ -26,7 +30,30 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_
 std::once_flag installed;
 
 // Only async-signal-safe calls from here on: kill, waitpid, unlink, pause,
-// sigaction, raise.
+// sigaction, raise, open, close, rmdir and the getdents64 system call (the
+// C library's readdir may allocate).
+//
+// Removes the folder's entries but folders, then the folder.
+void RemoveFolderWithFiles(const char* path) {
+  const int folder = open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  if (folder < 0) return;
+  // The entries as the kernel lays them out: inode, offset, length, type, name.
+  alignas(8) char entries[4096];
+  for (;;) {
+    const long length = syscall(SYS_getdents64, folder, entries, sizeof entries);
+    if (length <= 0) break;
+    for (long at = 0; at < length;) {
+      const unsigned short recordLength = *reinterpret_cast<const unsigned short*>(entries + at + 16);
+      const char* name = entries + at + 19;
+      const bool dots = name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+      if (!dots) unlinkat(folder, name, 0);
+      at += recordLength;
+    }
+  }
+  close(folder);
+  rmdir(path);
+}
+
 void OnEndingSignal(int signalNumber) {
   // A second signal in another thread waits here for the first handler, which
   // ends the whole process.
@@ -42,6 +69,8 @@ void OnEndingSignal(int signalNumber) {
   }
   for (std::atomic<char*>& slot : filesToRemove)
     if (const char* path = slot.load()) unlink(path);
+  for (std::atomic<char*>& slot : foldersToRemove)
+    if (const char* path = slot.load()) RemoveFolderWithFiles(path);
   // The signal ends the program as its default does, once this handler
   // returns and it is no longer blocked.
   struct sigaction standard {};
@@ -68,25 +97,38 @@ void Install() {
 
 void InstallSignalCleanup() { std::call_once(installed, Install); }
 
-int RemoveOnEndingSignal(const std::string& path) {
+namespace {
+
+// The path in the first free slot of the table; -1 when all are taken.
+int TakeSlot(std::atomic<char*>* slots, int count, const std::string& path) {
   InstallSignalCleanup();
   char* copy = new char[path.size() + 1];
   std::memcpy(copy, path.c_str(), path.size() + 1);
-  for (int slot = 0; slot < kSlots; ++slot) {
+  for (int slot = 0; slot < count; ++slot) {
     char* expected = nullptr;
-    if (filesToRemove[slot].compare_exchange_strong(expected, copy)) return slot;
+    if (slots[slot].compare_exchange_strong(expected, copy)) return slot;
   }
   delete[] copy;
   return -1;
 }
 
-void ForgetRemovalOnSignal(int slot) {
-  if (slot < 0 || slot >= kSlots) return;
-  char* path = filesToRemove[slot].exchange(nullptr);
+void FreeSlot(std::atomic<char*>* slots, int count, int slot) {
+  if (slot < 0 || slot >= count) return;
+  char* path = slots[slot].exchange(nullptr);
   // Seen in this order (both sequentially consistent), a handler that could
   // still hold the path has set `ending` already.
   if (!ending.load()) delete[] path;
 }
+
+}  // namespace
+
+int RemoveOnEndingSignal(const std::string& path) { return TakeSlot(filesToRemove, kSlots, path); }
+
+void ForgetRemovalOnSignal(int slot) { FreeSlot(filesToRemove, kSlots, slot); }
+
+int RemoveFolderOnEndingSignal(const std::string& path) { return TakeSlot(foldersToRemove, kFolderSlots, path); }
+
+void ForgetFolderRemovalOnSignal(int slot) { FreeSlot(foldersToRemove, kFolderSlots, slot); }
 
 void SetRunningChild(pid_t child) { runningChild.store(child); }
 

@@ -25,6 +25,13 @@ int RemoveOnEndingSignal(const std::string& path);
 // accepted and does nothing.
 void ForgetRemovalOnSignal(int slot);
 
+// The same for a folder of our own that fills with files while the program
+// runs (the renderer's frames): an ending signal removes every entry in it
+// that is not a folder, then the folder. Slots of their own, forgotten the
+// same way with ForgetFolderRemovalOnSignal.
+int RemoveFolderOnEndingSignal(const std::string& path);
+void ForgetFolderRemovalOnSignal(int slot);
+
 // The child program that runs now, 0 when none does. The handler kills it
 // (SIGKILL) and reaps it before it removes the files. Clear it before the
 // child is reaped, so the number is never that of another process.

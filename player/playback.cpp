@@ -119,27 +119,41 @@ void PutBackMarkerBox(int x, int y) {
 
 }  // namespace
 
-void Playback() {
+void ResetPlayback() {
   player.prevX = player.markerX;
   player.prevY = player.markerY;
   player.passCount = 0;
   player.speed = 1.0;
   player.stepAccumulator = 0;
-  PlayerRedraw();
+}
+
+void BeginWalk() {
   SaveUnderCursor(player.markerX, player.markerY, player.cursorImage);
   player.boxStale = false;
   player.currentElement = 1;
+}
+
+void ShowPassMessage() { ShowMessage("Preview...       ESC-prerusenie, H/F1-Help "); }
+
+void EndPass() {
+  // The ring goes with the box put back at the marker's own place.
+  PutBackMarkerBox(player.markerX, player.markerY);
+  ++player.passCount;
+}
+
+void Playback() {
+  ResetPlayback();
+  PlayerRedraw();
+  BeginWalk();
   bool moved = true;
   do {
-    ShowMessage("Preview...       ESC-prerusenie, H/F1-Help ");
+    ShowPassMessage();
     if (LastElement() > 0) {
       WalkPass(moved);
     } else {
       StandWithoutTrack();
     }
-    // The ring goes with the box put back at the marker's own place.
-    PutBackMarkerBox(player.markerX, player.markerY);
-    ++player.passCount;
+    EndPass();
   } while (!player.stopRequested);
 }
 

@@ -10,6 +10,17 @@
 // holding Shift (quiet) or Ctrl and Alt (full) steps back and forward.
 void Playback();
 
+// The pieces of a playback, in the order Playback runs them, for a program
+// that replays a pass of its own (the renderer): the values a playback starts
+// with (no passes, speed 1, nothing accumulated, the marker's box to go back
+// where the marker stands); after the redraw, the box saved under the marker
+// and the walk at element 1; the pass's message; and the end of a pass, which
+// puts the box back at the marker (so the ring goes) and counts the pass.
+void ResetPlayback();
+void BeginWalk();
+void ShowPassMessage();
+void EndPass();
+
 // Shows element currentElement: moves the marker to its start point, draws
 // its line, the marker and the notes anchored to it. With full it first
 // refreshes the status line and the magnifier (panel on) or waits 60 ms

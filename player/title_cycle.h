@@ -3,7 +3,7 @@
 // chosen.
 #pragma once
 
-#include "platform/program_exit.h"
+#include "platform/program_end.h"
 
 // Never returns: the program ends through LeavePlayer (or a fatal stop).
 [[noreturn]] void TitleScreenCycle();

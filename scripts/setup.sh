@@ -5,7 +5,7 @@ set -eu
 
 packages="
   build-essential cmake ninja-build pkg-config
-  libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev
+  libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev
   libgtest-dev libbenchmark-dev
   console-setup-linux hershey-fonts-data
   clang libclang-rt-dev

@@ -1,6 +1,7 @@
 #include "trakpic/output_files.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -96,16 +97,23 @@ bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* p
   std::string pattern = TemporaryPattern(destination);
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
+  // A signal between making the file and remembering it would leave it
+  // behind: signals wait until it is remembered.
+  sigset_t all, before;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &before);
   int fd = mkostemp(name.data(), O_CLOEXEC);
+  int failure = errno;
+  if (fd >= 0) RememberTemporary(name.data());
+  pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
-    *whyNot = "cannot write " + destination + ": " + std::strerror(errno);
+    *whyNot = "cannot write " + destination + ": " + std::strerror(failure);
     return false;
   }
   pending->destination = destination;
   pending->temporary = name.data();
   pending->fd = fd;
   pending->mode = mode;
-  RememberTemporary(pending->temporary);
   return true;
 }
 

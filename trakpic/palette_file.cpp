@@ -36,7 +36,7 @@ bool ReadPaletteFile(const std::string& path, Palette* palette, std::string* why
                 " has a value above 63 (the values are 6-bit)";
       return false;
     }
-    palette->rgb[i / 3][i % 3] = ExpandDacValue(bytes[i]);
+    palette->rgb[i / 3][i % 3] = ExpandDacLevel(bytes[i]);
   }
   return true;
 }

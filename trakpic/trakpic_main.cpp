@@ -152,13 +152,13 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   std::vector<std::string> outputs = {request.programPath};
   if (!request.rawPath.empty()) outputs.push_back(request.rawPath);
   if (!request.previewPath.empty()) outputs.push_back(request.previewPath);
-  std::vector<PendingFile> pending(outputs.size());
+  std::vector<PendingFile> pending;
   bool ready = CheckOutputs(request.picturePath, palettePath, request.programPath, request.rawPath,
                             request.previewPath, &whyNot);
   for (size_t i = 0; ready && i < outputs.size(); ++i) {
-    const mode_t mode = i == 0 ? modes.program : modes.data;
-    ready = OpenPendingFile(outputs[i], mode, &pending[i], &whyNot);
-    if (!ready) pending.resize(i);
+    PendingFile file;
+    ready = OpenPendingFile(outputs[i], i == 0 ? modes.program : modes.data, &file, &whyNot);
+    if (ready) pending.push_back(file);
   }
   if (!ready) {
     DiscardFiles(&pending);

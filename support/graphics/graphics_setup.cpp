@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/draw.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"

@@ -1,6 +1,6 @@
 #include "support/input/mouse.h"
 
-#include "platform/mouse_driver.h"
+#include "platform/mouse_interrupt.h"
 
 void MouseReset() { MouseRequest(kMouseReset); }
 

@@ -1,6 +1,6 @@
 #include "support/shared/program_start.h"
 
-#include "platform/display.h"
+#include "platform/key_buffer.h"
 #include "support/graphics/graphics_setup.h"
 #include "support/shared/component_check.h"
 

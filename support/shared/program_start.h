@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_exit.h"
+#include "platform/program_end.h"
 
 // What a program's start-up takes from the program.
 struct ProgramStart {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/draw.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"

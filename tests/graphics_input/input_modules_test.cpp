@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
 #include "support/input/keys.h"

@@ -71,14 +71,23 @@ std::vector<std::string> ProgramRun::OutLines() const {
 
 ProgramRun RunProgramIn(const fs::path& folder, const std::string& program, const std::vector<EnvSetting>& env,
                         int hangGuardSeconds) {
+  return RunProgramWithArguments(folder, program, {}, env, hangGuardSeconds);
+}
+
+ProgramRun RunProgramWithArguments(const fs::path& folder, const std::string& program,
+                                   const std::vector<std::string>& arguments, const std::vector<EnvSetting>& env,
+                                   int hangGuardSeconds) {
   ProgramRun run;
   std::string executable = program.find('/') == std::string::npos ? "./" + program : program;
   std::vector<std::string> environment = ChangedEnvironment(env);
   std::vector<char*> envp;
   for (std::string& entry : environment) envp.push_back(entry.data());
   envp.push_back(nullptr);
-  std::string argument0 = fs::path(program).filename().string();
-  char* argv[] = {argument0.data(), nullptr};
+  std::vector<std::string> words = {fs::path(program).filename().string()};
+  words.insert(words.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   std::string directory = folder.string();
 
   int outPipe[2], errPipe[2];
@@ -95,7 +104,7 @@ ProgramRun RunProgramIn(const fs::path& folder, const std::string& program, cons
     dup2(outPipe[1], STDOUT_FILENO);
     dup2(errPipe[1], STDERR_FILENO);
     if (chdir(directory.c_str()) != 0) _exit(126);
-    execve(executable.c_str(), argv, envp.data());
+    execve(executable.c_str(), argv.data(), envp.data());
     static const char kCannot[] = "cannot start the program\n";
     ssize_t ignored = write(STDERR_FILENO, kCannot, sizeof kCannot - 1);
     (void)ignored;

@@ -47,6 +47,10 @@ constexpr int kHangGuardSeconds = 120;
 // environment of the tests changed by env, and waits for it.
 ProgramRun RunProgramIn(const std::filesystem::path& folder, const std::string& program,
                         const std::vector<EnvSetting>& env, int hangGuardSeconds = kHangGuardSeconds);
+// The same with command-line arguments (the companion programs take them).
+ProgramRun RunProgramWithArguments(const std::filesystem::path& folder, const std::string& program,
+                                   const std::vector<std::string>& arguments, const std::vector<EnvSetting>& env = {},
+                                   int hangGuardSeconds = kHangGuardSeconds);
 
 // Runs it headless (TRAK_HEADLESS=1) with the script text as its input;
 // env may add TRAK_CLOCK, TRAK_SHOT and the like.

@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <stdexcept>
 
-#include "platform/display.h"
-#include "platform/mouse_driver.h"
+#include "platform/input_source.h"
+#include "platform/mouse_interrupt.h"
 #include "platform/screen.h"
 
 namespace {

@@ -21,9 +21,10 @@
 
 #include "platform/clock.h"
 #include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
-#include "platform/mouse_driver.h"
+#include "platform/mouse_interrupt.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "tests/platform_io/probe_pattern.h"

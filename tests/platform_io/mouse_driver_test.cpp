@@ -2,7 +2,7 @@
 // buttons and the pointer counter.
 #include <gtest/gtest.h>
 
-#include "platform/mouse_driver.h"
+#include "platform/mouse_interrupt.h"
 
 namespace {
 

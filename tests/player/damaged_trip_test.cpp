@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "platform/display.h"
+#include "platform/input_source.h"
 #include "platform/keyboard.h"
 #include "platform/screen.h"
 #include "player/playback.h"

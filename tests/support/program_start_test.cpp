@@ -9,10 +9,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/display.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
+#include "platform/run_mode.h"
 #include "platform/screen.h"
 #include "tests/support/temp_folder.h"
 

@@ -1,0 +1,88 @@
+// trakrender on a 600-element trip over a demo map: the finished pass as a
+// PNG, and the replay as an animated GIF (one frame an element, 601 frames)
+// with and without the player's panel. Headless and in process, as the
+// command runs; the output's size is reported beside the time.
+#include <benchmark/benchmark.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "support/trip/trip_file.h"
+#include "trakrender/render.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A ride of 600 elements: short strokes round the map, as the editor
+// records a ride drawn with the mouse, and ten notes along it.
+TripDocument SixHundredElements() {
+  TripDocument trip;
+  trip.backgroundName = "KRAJINA.EXE";
+  trip.segmentCount = 600;
+  double x = 180, y = 570;
+  for (int k = 2; k <= 600; ++k) {
+    const double heading = k / 60.0;
+    TrackSegment& element = trip.track[k];
+    element.xFrom = static_cast<int16_t>(x);
+    element.yFrom = static_cast<int16_t>(y);
+    x += 7 * std::cos(heading);
+    y -= 5 * std::sin(heading);
+    element.xTo = static_cast<int16_t>(x);
+    element.yTo = static_cast<int16_t>(y);
+    element.colour = 224;
+  }
+  for (int n = 1; n <= 10; ++n) {
+    Note& note = trip.notes[++trip.noteCount];
+    note = Note{static_cast<int16_t>(trip.track[n * 60].xFrom + 10), static_cast<int16_t>(trip.track[n * 60].yFrom),
+                253, std::string_view("Obed pri\rjazere"), n * 60};
+  }
+  trip.description = "Okolo jazera";
+  trip.tripDate = {2026, 6, 14};
+  return trip;
+}
+
+// A copy of the program folder with the trip, as the current directory.
+struct BenchFolder {
+  fs::path before = fs::current_path();
+  fs::path folder;
+  BenchFolder() {
+    char pattern[] = "/tmp/trak-render-bench-XXXXXX";
+    folder = mkdtemp(pattern);
+    fs::copy(TRAK_PROGRAM_DIR, folder, fs::copy_options::recursive);
+    fs::current_path(folder);
+    if (!WriteTripFile(SixHundredElements(), "RIDE.TRP")) std::abort();
+  }
+  ~BenchFolder() {
+    fs::current_path(before);
+    fs::remove_all(folder);
+  }
+};
+
+void BM_Render(benchmark::State& state, OutputKind kind, bool panel) {
+  BenchFolder folder;
+  RenderRequest request;
+  request.tripPath = "RIDE.TRP";
+  request.outputPath = kind == OutputKind::Gif ? "ride.gif" : "ride.png";
+  request.kind = kind;
+  request.panel = panel;
+  request.elementsPerFrame = 1;
+  std::string summary, whyNot;
+  for (auto _ : state) {
+    if (!RenderToOutput(request, &summary, &whyNot)) state.SkipWithError(whyNot.c_str());
+  }
+  state.counters["output_bytes"] = static_cast<double>(fs::file_size(request.outputPath));
+}
+BENCHMARK_CAPTURE(BM_Render, png, OutputKind::Png, false)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, png_panel, OutputKind::Png, true)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, gif, OutputKind::Gif, false)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Render, gif_panel, OutputKind::Gif, true)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,38 @@
+// Where the frames of the replay go: the animated GIF, or numbered PNG files
+// ("frame-00001.png" on) in the frame folder, the last one repeated for the
+// hold. A folder's frames are compressed a batch at a time on all the
+// machine's cores, then written in their order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "trakrender/frame.h"
+#include "trakrender/frame_plan.h"
+#include "trakrender/gif_writer.h"
+#include "trakrender/output_target.h"
+#include "trakrender/render_options.h"
+
+struct FrameOutput {
+  OutputKind kind = OutputKind::Gif;
+  const OutputTarget* target = nullptr;
+  FramePlan plan;
+  uint8_t rgb8[768] = {};
+  GifOutput gif;
+  Picture shown;                 // the animation: what a viewer shows before the next frame
+  std::vector<Picture> waiting;  // the folder: frames not yet compressed
+  int written = 0;               // the folder: frames written so far
+};
+
+FrameOutput StartFrameOutput(OutputKind kind, const OutputTarget& target, const FramePlan& plan,
+                             const uint8_t rgb8[768]);
+// Frame `index` (0 on, in order) of the plan.
+bool PutFrame(FrameOutput& output, const Picture& frame, int index, std::string* whyNot);
+// After the last frame: the rest of the folder, the end of the animation.
+bool FinishFrames(FrameOutput& output, std::string* whyNot);
+// A failed run lets go of what was started.
+void AbandonFrames(FrameOutput& output);
+
+// The frame folder's file of frame number n (1 on).
+std::string FrameFileName(int number);

@@ -1,0 +1,113 @@
+#include "trakrender/render.h"
+
+#include <cstdio>
+#include <exception>
+
+#include "platform/program_exit.h"
+#include "platform/screen.h"
+#include "platform/screen_png.h"
+#include "trakrender/frame_maker.h"
+#include "trakrender/frame_output.h"
+#include "trakrender/frame_plan.h"
+#include "trakrender/input_check.h"
+#include "trakrender/output_target.h"
+#include "trakrender/progress.h"
+#include "trakrender/replay.h"
+
+namespace {
+
+std::string BaseName(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The replay and its output; false with one line.
+bool Render(const RenderRequest& request, OutputTarget& target, std::string* summary, std::string* whyNot) {
+  if (!OpenReplayScreen(request.panel, whyNot)) return false;
+  LoadReplayTrip(request.tripPath);
+  ReplayWalk walk = BeginReplay(request.panel);
+  FrameMaker maker = StartFrameMaker(request.scale);
+  RenderProgress progress = StartRenderProgress(BaseName(request.tripPath) + " -> " + request.outputPath);
+  const std::string size = std::to_string(kScreenWidth / request.scale) + " x " +
+                           std::to_string(kScreenHeight / request.scale);
+
+  if (request.kind == OutputKind::Png) {
+    AdvanceReplay(walk, walk.elements);
+    TakeFrame(maker);
+    std::vector<uint8_t> png;
+    if (!EncodePalettedPng(maker.frame.pixels.data(), maker.frame.width, maker.frame.height, maker.rgb8, &png)) {
+      *whyNot = "cannot encode " + request.outputPath;
+      return false;
+    }
+    if (!WriteOutputBytes(target, png, whyNot)) return false;
+    *summary = std::to_string(walk.elements) + " elements, " + size;
+    return true;
+  }
+
+  FrameOutput output = StartFrameOutput(request.kind, target, PlanFrames(request, walk.elements), maker.rgb8);
+  bool ok = true;
+  for (int index = 0; ok && index < output.plan.frames; ++index) {
+    if (index > 0) AdvanceReplay(walk, output.plan.elementsPerFrame);
+    ok = PutFrame(output, TakeFrame(maker), index, whyNot);
+    ReportRenderProgress(progress, (index + 1.0) / output.plan.frames);
+  }
+  ok = ok && FinishFrames(output, whyNot);
+  EndRenderProgress(progress);
+  if (!ok) {
+    AbandonFrames(output);
+    return false;
+  }
+  const int files = output.plan.frames + (request.kind == OutputKind::FrameFolder ? HoldFrames(output.plan) : 0);
+  char timing[96];
+  std::snprintf(timing, sizeof timing, "%d element%s a frame, %d frames a second, the last held %.2f s",
+                output.plan.elementsPerFrame, output.plan.elementsPerFrame == 1 ? "" : "s",
+                output.plan.framesPerSecond, output.plan.holdSeconds);
+  *summary = std::to_string(walk.elements) + " elements in " + std::to_string(files) + " frames of " + size + ", " +
+             timing;
+  return true;
+}
+
+// A stop from deep inside a shared routine (a file that went missing after
+// the checks) as one line.
+std::string StopText(const ProgramExit& exit) {
+  std::string text;
+  for (const std::string& line : exit.lines) {
+    if (line.empty()) continue;
+    if (!text.empty()) text += " ";
+    text += line;
+  }
+  return text.empty() ? "stopped with code " + std::to_string(exit.code) : text;
+}
+
+}  // namespace
+
+bool RenderToOutput(const RenderRequest& request, std::string* summary, std::string* whyNot) {
+  UseHeadlessMode();
+  if (!CheckReplayInputs(request.tripPath, request.panel, whyNot)) return false;
+  OutputTarget target;
+  const bool opened = request.kind == OutputKind::FrameFolder ? OpenOutputFolder(request.outputPath, &target, whyNot)
+                                                              : OpenOutputFile(request.outputPath, &target, whyNot);
+  if (!opened) return false;
+  bool done = false;
+  try {
+    done = Render(request, target, summary, whyNot) && CommitOutput(&target, whyNot);
+  } catch (const ProgramExit& exit) {
+    *whyNot = StopText(exit);
+  } catch (const std::exception& error) {
+    *whyNot = std::string("stopped by an unexpected error: ") + error.what();
+  }
+  CloseReplayScreen();
+  if (!done) DiscardOutput(&target);
+  return done;
+}
+
+int RenderTrip(const RenderRequest& request) {
+  std::string summary, whyNot;
+  if (!RenderToOutput(request, &summary, &whyNot)) {
+    std::fprintf(stderr, "trakrender: %s\n", whyNot.c_str());
+    return kRenderFailed;
+  }
+  std::printf("trakrender: %s made from %s (%s)\n", request.outputPath.c_str(), request.tripPath.c_str(),
+              summary.c_str());
+  return kRenderDone;
+}

@@ -1,0 +1,137 @@
+#include "trakrender/render_options.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+// The options and their ranges. A flag takes no value; a whole number and
+// seconds (decimals allowed) take the next argument, or the part after '='
+// ("--fps=25").
+enum class ValueKind { Flag, WholeNumber, Seconds };
+struct OptionRow {
+  const char* name;
+  ValueKind kind;
+  double lowest;
+  double highest;
+  bool RenderRequest::*flag;
+  int RenderRequest::*whole;
+  double RenderRequest::*seconds;
+};
+// GIF frame times are counted in hundredths of a second, and browsers slow
+// down frames shorter than two hundredths: 50 frames a second at most.
+constexpr OptionRow kOptions[] = {
+    {"--panel", ValueKind::Flag, 0, 0, &RenderRequest::panel, nullptr, nullptr},
+    {"--fps", ValueKind::WholeNumber, 1, 50, nullptr, &RenderRequest::framesPerSecond, nullptr},
+    {"--elements-per-frame", ValueKind::WholeNumber, 1, 5000, nullptr, &RenderRequest::elementsPerFrame, nullptr},
+    {"--hold", ValueKind::Seconds, 0, 60, nullptr, nullptr, &RenderRequest::holdSeconds},
+    {"--scale", ValueKind::WholeNumber, 1, 2, nullptr, &RenderRequest::scale, nullptr},
+};
+
+std::string Lower(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+bool KindOfOutput(const std::string& path, OutputKind* kind) {
+  if (!path.empty() && path.back() == '/') {
+    *kind = OutputKind::FrameFolder;
+    return true;
+  }
+  const std::string lower = Lower(path);
+  if (EndsWith(lower, ".png")) {
+    *kind = OutputKind::Png;
+    return true;
+  }
+  if (EndsWith(lower, ".gif")) {
+    *kind = OutputKind::Gif;
+    return true;
+  }
+  return false;
+}
+
+bool TakeValue(const OptionRow& row, const std::string& value, RenderRequest* request, std::string* whyNot) {
+  char* end = nullptr;
+  errno = 0;
+  const double number = std::strtod(value.c_str(), &end);
+  const bool read = !value.empty() && *end == '\0' && errno == 0 && std::isfinite(number);
+  const bool whole = row.kind != ValueKind::WholeNumber || number == std::floor(number);
+  if (!read || !whole || number < row.lowest || number > row.highest) {
+    char range[64];
+    std::snprintf(range, sizeof range, "%g to %g", row.lowest, row.highest);
+    *whyNot = std::string(row.name) + " takes " + (row.kind == ValueKind::Seconds ? "seconds" : "a whole number") +
+              " from " + range + ", not \"" + value + "\"";
+    return false;
+  }
+  if (row.kind == ValueKind::WholeNumber) request->*(row.whole) = static_cast<int>(number);
+  if (row.kind == ValueKind::Seconds) request->*(row.seconds) = number;
+  return true;
+}
+
+const OptionRow* FindOption(const std::string& name) {
+  for (const OptionRow& row : kOptions)
+    if (name == row.name) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+bool ParseRenderArguments(int argc, char** argv, RenderRequest* request, std::string* whyNot) {
+  std::vector<std::string> positional;
+  for (int i = 1; i < argc; ++i) {
+    const std::string argument = argv[i];
+    if (argument == "-h" || argument == "--help") {
+      request->help = true;
+      return true;
+    }
+    if (argument.size() < 2 || argument[0] != '-') {
+      positional.push_back(argument);
+      continue;
+    }
+    const std::size_t equals = argument.find('=');
+    const std::string name = argument.substr(0, equals);
+    const OptionRow* row = FindOption(name);
+    if (row == nullptr) {
+      *whyNot = "unknown option " + name;
+      return false;
+    }
+    if (row->kind == ValueKind::Flag) {
+      if (equals != std::string::npos) {
+        *whyNot = name + " takes no value";
+        return false;
+      }
+      request->*(row->flag) = true;
+      continue;
+    }
+    std::string value;
+    if (equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+    } else if (i + 1 < argc) {
+      value = argv[++i];
+    } else {
+      *whyNot = name + " needs a value";
+      return false;
+    }
+    if (!TakeValue(*row, value, request, whyNot)) return false;
+  }
+  if (positional.size() != 2) {
+    *whyNot = positional.size() < 2 ? "a trip file and an output name are needed" : "too many names";
+    return false;
+  }
+  request->tripPath = positional[0];
+  request->outputPath = positional[1];
+  if (!KindOfOutput(request->outputPath, &request->kind)) {
+    *whyNot = "the output " + request->outputPath +
+              " must end in .png (a picture) or .gif (an animation), or be a folder name ending in / (frames)";
+    return false;
+  }
+  return true;
+}

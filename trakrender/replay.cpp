@@ -1,0 +1,71 @@
+#include "trakrender/replay.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "platform/run_mode.h"
+#include "platform/draw.h"
+#include "platform/screen.h"
+#include "player/playback.h"
+#include "player/player_screens.h"
+#include "player/player_state.h"
+#include "support/graphics/graphics_setup.h"
+#include "support/shared/background.h"
+#include "support/trip/trip_file.h"
+#include "trakrender/input_check.h"
+
+void UseHeadlessMode() {
+  // The display layer reads the setting once, at its first question; the
+  // window is never asked for, so no input script is read either.
+  setenv(kHeadlessVariable, "1", 1);
+}
+
+bool OpenReplayScreen(bool panel, std::string* whyNot) {
+  if (!HeadlessMode()) {
+    *whyNot = "cannot run without a window";
+    return false;
+  }
+  if (!OpenScreen(whyNot)) return false;
+  LoadPalette(kPlayerPalette);
+  RegisterFonts();
+  // The standing text style while the player plays a trip.
+  SetTextStyle(Font::Default, kHorizontal, 1);
+  InitPlayerState();
+  player.panelOn = panel;
+  return true;
+}
+
+void CloseReplayScreen() { CloseScreen(); }
+
+void LoadReplayTrip(const std::string& tripPath) {
+  ResetTrip(trip);
+  const std::size_t slash = tripPath.rfind('/');
+  trip.fileName = slash == std::string::npos ? tripPath : tripPath.substr(slash + 1);
+  ReadTripFile(trip, tripPath);
+}
+
+ReplayWalk BeginReplay(bool panel) {
+  ResetPlayback();
+  if (panel) {
+    PlayerRedraw();
+  } else {
+    RunBackground(trip.backgroundName);
+  }
+  BeginWalk();
+  if (panel) ShowPassMessage();
+  return ReplayWalk{panel, LastElement(), 0, false};
+}
+
+void AdvanceReplay(ReplayWalk& walk, int32_t count) {
+  if (walk.ended) return;
+  const int32_t until = std::min(walk.elements, walk.drawn + std::max<int32_t>(count, 0));
+  // At speed 1 every step of the walk moves one element and draws it whole.
+  while (walk.drawn < until) {
+    player.currentElement = ++walk.drawn;
+    DrawStep(true);
+  }
+  if (walk.drawn == walk.elements) {
+    EndPass();
+    walk.ended = true;
+  }
+}
