@@ -184,11 +184,12 @@ void TakeButton(uint8_t button, bool down) {
 
 void TakeWindowEvents() {
   bool showAgain = false;
+  bool closed = false;
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
     switch (event.type) {
       case SDL_QUIT:
-        WindowClosed();
+        closed = true;
         break;
       case SDL_KEYDOWN:
         TakeKeyDown(event.key);
@@ -224,6 +225,9 @@ void TakeWindowEvents() {
   // Shift, Ctrl and Alt as the keyboard holds them now.
   TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
   if (showAgain) ShowScreen();
+  // Taken once the events are all in: a close that ends the program leaves
+  // none of them half read.
+  if (closed) WindowClosed();
 }
 
 }  // namespace

@@ -30,7 +30,8 @@
 //   frames          writes "headless: N frames shown" to standard error: the
 //                   frames the pacing has shown so far (poll.h), so a test
 //                   can tell that an idle program shows none
-//   close           the window's close button (the program's close keys)
+//   close           the window's close button: the program's close keys, or
+//                   its end where closing ends it (key_buffer.h)
 //
 // Each poll of the program (poll.h) carries out one line. A key, keys, text
 // or close line waits until the program has read every key before it, so a

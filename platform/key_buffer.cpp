@@ -3,6 +3,7 @@
 #include "platform/key_buffer.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/key_codes.h"
 
@@ -24,6 +25,7 @@ bool ctrlHeld = false;
 bool altHeld = false;
 
 std::string closeKeys;
+std::optional<ProgramExit> closeExit;
 
 // A full buffer loses the keystroke, as the BIOS did (it beeped).
 void StoreKeystroke(Keystroke keystroke) {
@@ -94,9 +96,20 @@ void DropTypedKeys() {
 
 int KeystrokesWaiting() { return waiting; }
 
-void SetWindowCloseKeys(const std::string& codes) { closeKeys = codes; }
+void SetWindowCloseKeys(const std::string& codes) {
+  closeKeys = codes;
+  closeExit.reset();
+}
 
-void WindowClosed() { PushKeyCodes(closeKeys); }
+void SetWindowCloseExit(const ProgramExit& ending) {
+  closeKeys.clear();
+  closeExit = ending;
+}
+
+void WindowClosed() {
+  if (closeExit) EndProgram(closeExit->code, closeExit->lines);
+  PushKeyCodes(closeKeys);
+}
 
 bool TakeKeystroke(uint8_t* character, uint8_t* scanCode) {
   if (waiting == 0) return false;

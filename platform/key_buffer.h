@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/program_end.h"
+
 // The keys the code table knows, independent of SDL.
 enum class KeyId {
   None,
@@ -54,11 +56,16 @@ int Cp437FromUnicode(uint32_t codePoint);
 // one gives U+FFFD and skips one byte, so no text can stop the decoding.
 char32_t NextCodePoint(const std::string& text, std::size_t& at);
 
-// What closing the window means to the program: the key codes it stands for
-// (the editor: F10, so unsaved work is offered for saving; the player: Ctrl-F10).
+// What closing the window means to the program, one of two things. Keys: the
+// codes it stands for go into the buffer (the editor: F10, so unsaved work is
+// offered for saving).
 void SetWindowCloseKeys(const std::string& codes);
+// Or an end: closing ends the program at once through the one exit path
+// (EndProgram) with this code and these lines, wherever it waits (the player,
+// which has nothing to save). Setting close keys again takes its place.
+void SetWindowCloseExit(const ProgramExit& ending);
 // The window was closed (or the headless script said so): its keys go into
-// the buffer.
+// the buffer, or the program ends as set.
 void WindowClosed();
 
 // --- For the reading calls (keyboard.h). ---

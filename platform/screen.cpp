@@ -14,7 +14,10 @@ namespace {
 // The screen file's name in the private folder: "screen-" + pid + "-XXXXXX".
 constexpr const char* kScreenFilePrefix = "screen-";
 
-std::string screenPath;
+// Never destroyed: CloseScreen may come from a static object's destructor,
+// run after this file's globals are gone, and must still find the whole path
+// of the file it removes (and the string it clears).
+std::string& screenPath = *new std::string;
 int screenRemovalSlot = -1;
 uint8_t* pixels = nullptr;
 bool changed = true;

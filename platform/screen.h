@@ -18,7 +18,8 @@ constexpr const char* kScreenVariable = "TRAK_SCREEN";
 // TRAK_SCREEN. An ending signal removes it, after ending a running child
 // (signal_cleanup.h). Returns false with a reason when the file cannot be made.
 bool OpenScreen(std::string* whyNot);
-// Unmaps and removes the screen file. Safe to call twice or before OpenScreen.
+// Unmaps and removes the screen file. Safe to call twice or before OpenScreen,
+// and from a static object's destructor.
 void CloseScreen();
 bool ScreenIsOpen();
 const std::string& ScreenPath();

@@ -84,11 +84,9 @@ void JumpForCharacter(uint8_t code) {
 }
 
 // Keys that came while the key was acted on are dropped, so a held key never
-// queues repeated actions. Ctrl-F10 among them still leaves: closing the
-// window types it, and a modal page (help) would otherwise swallow it.
+// queues repeated actions.
 void DiscardWaitingKeys() {
-  while (KeyPressed())
-    if (ReadKey() == kKeyExtended && ReadKey() == kScanCtrlF10) LeavePlayer();
+  while (KeyPressed()) ReadKey();
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 // TRAKPL, the player: replays a trip's route over its map picture.
-#include "platform/key_codes.h"
 #include "platform/program_exit.h"
 #include "player/player_state.h"
 #include "player/title_cycle.h"
@@ -14,8 +13,9 @@ void RunPlayer() {
       .versionTitle = kPlayerTitle,
       .components = {"TRAKPL.EXE", kPaletteFile},
       .windowTitle = "TRAKPL",
-      // Closing the window is the same as Ctrl-F10: the player leaves at once.
-      .closeKeys = ExtendedKeyCodes(kScanCtrlF10),
+      // Closing the window leaves at once, as Ctrl-F10 does, wherever the
+      // player waits (list, playback, help, question): it has nothing to save.
+      .closeExit = PlayerLeaving(),
       .paletteFile = kPaletteFile,
   });
   InitPlayerState();

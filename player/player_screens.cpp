@@ -5,10 +5,8 @@
 #include <string>
 
 #include "platform/draw.h"
-#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "player/player_state.h"
-#include "player/title_cycle.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/background.h"
 #include "support/shared/help_page.h"
@@ -95,9 +93,9 @@ void PlayerHelp() {
   SetColor(255);
   CentreText(120, "F10, Alt-X, Ctrl-Q - ukoncit program");
   DrawHelpFoot(stamp, kIconFileA, kIconFileB);
-  // One keystroke closes the page and does nothing else, but Ctrl-F10 (which
-  // closing the window types) still leaves the player.
-  if (ReadKey() == kKeyExtended && ReadKey() == kScanCtrlF10) LeavePlayer();
+  // One keystroke closes the page and does nothing else; the second code of
+  // an extended key is dropped by the key dispatcher.
+  ReadKey();
   PlayerRedraw();
   ShowMessage("Help docitany'...");
 }

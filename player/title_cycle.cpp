@@ -38,4 +38,9 @@ void TitleScreenCycle() {
   }
 }
 
-void LeavePlayer() { EndProgram(0, {"", player.versionTitle, "", ""}); }
+ProgramExit PlayerLeaving() { return {0, {"", player.versionTitle, "", ""}}; }
+
+void LeavePlayer() {
+  const ProgramExit leaving = PlayerLeaving();
+  EndProgram(leaving.code, leaving.lines);
+}

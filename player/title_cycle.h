@@ -3,9 +3,14 @@
 // chosen.
 #pragma once
 
+#include "platform/program_end.h"
+
 // Never returns: the program ends through LeavePlayer (or a fatal stop).
 [[noreturn]] void TitleScreenCycle();
 
-// Closes the graphics and ends the program with exit code 0 after its
-// closing lines: an empty line, the title and two empty lines.
+// The player's end: exit code 0 after its closing lines, an empty line, the
+// title and two empty lines. Closing the window makes the same end.
+ProgramExit PlayerLeaving();
+
+// Closes the graphics and ends the program as PlayerLeaving says.
 [[noreturn]] void LeavePlayer();

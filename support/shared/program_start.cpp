@@ -9,7 +9,11 @@ void StartProgram(const ProgramStart& start) {
   for (const std::string& component : start.components) ComponentCheck(component);
 
   InitGraphics(start.windowTitle);
-  SetWindowCloseKeys(start.closeKeys);
+  if (start.closeExit) {
+    SetWindowCloseExit(*start.closeExit);
+  } else {
+    SetWindowCloseKeys(start.closeKeys);
+  }
   LoadPalette(start.paletteFile);
   RegisterFonts();
 }

@@ -468,6 +468,28 @@ TEST_F(Window, ClosingTheWindowTypesTheProgramsCloseKeys) {
   EXPECT_EQ(ReadEverything(), ExtendedKeyCodes(kScanCtrlF10));
 }
 
+TEST_F(Window, ClosingTheWindowEndsAProgramWhoseCloseIsAnEnd) {
+  SetWindowCloseExit(ProgramExit{0, {"", "PROBE", "", ""}});
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit);
+  bool ended = false;
+  try {
+    PumpInput();
+  } catch (const ProgramExit& ending) {
+    ended = true;
+    EXPECT_EQ(ending.code, 0);
+    EXPECT_EQ(ending.lines, (std::vector<std::string>{"", "PROBE", "", ""}));
+  }
+  EXPECT_TRUE(ended) << "closing the window did not end the program";
+  EXPECT_EQ(ReadEverything(), "") << "the close typed keys as well";
+  // Close keys set again take the end's place.
+  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
+  SDL_PushEvent(&quit);
+  PumpInput();
+  EXPECT_EQ(ReadEverything(), ExtendedKeyCodes(kScanF10));
+}
+
 TEST_F(Window, KeysThatCameWhileAChildRanAreDiscarded) {
   TextTyped("z");
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);

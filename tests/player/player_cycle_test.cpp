@@ -78,15 +78,37 @@ TEST(PlayerCycle, EveryStopKeyReturnsToTheTitleScreen) {
 }
 
 TEST(PlayerCycle, CtrlF10AndClosingTheWindowLeaveAtOnce) {
-  // Also from the help page: the key that closes it is the first of the two
-  // codes, the second one is not lost.
-  for (const std::string& leave : {std::string("key ctrl+F10"), std::string("close"), std::string("key F1\nwait 50\nclose"),
-                                   std::string("key Space\nwait 50\nkeys 0 ctrl+F10")}) {
-    SCOPED_TRACE(leave);
+  const std::string help = "F10, Alt-X, Ctrl-Q - ukoncit program";
+  const std::string question =
+      "--- Ukoncit program?  /inak od posledneho zapisu si neurobil zmeny/   ANO-[A,Y,ENTER]      Nie-[N,ESC]";
+  struct Case {
+    std::string name;
+    std::string leave;      // script lines after the trip list has come
+    std::string shownText;  // what the screen last showed, at (x, y) in the colour
+    int x, y, colour;
+    int markerElement;  // where the marker stands at the end, 0: not looked at
+  };
+  const Case cases[] = {
+      {"Ctrl-F10 in the playback", "key Enter\nwait 200\nkey ctrl+F10", "Cislo:", 110, 10, 255, 0},
+      {"closed in the trip list", "close", "t.trp", 100, 200, 253, 0},
+      {"closed in the playback", "key Enter\nwait 200\nclose", "Cislo:", 110, 10, 255, 0},
+      {"closed on the help page", "key Enter\nwait 200\nkey F1\nwait 50\nclose", help, 367, 120, 255, 0},
+      {"closed at the quit question", "key Enter\nwait 200\nkey ctrl+q\nwait 50\nclose", question, 5, 20, 250, 0},
+      // The jump is drawn to its end before the close is taken.
+      {"closed during a jump", "key Enter\nwait 200\nkey Space\nwait 50\nkey 0\nclose", "Cislo:", 110, 10, 255, 20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PlayerFolder folder(RowTrip(20));
-    ProgramRun run = RunHeadless(folder.folder, "TRAKPL.EXE", "key Enter\nwait 200\n" + leave + "\n");
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_EQ(run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+    ScenarioRun scenario = RunScenario(folder.folder, "TRAKPL.EXE", "wait 100\n" + c.leave + "\n");
+    EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
+    EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+    ASSERT_TRUE(scenario.ended);
+    EXPECT_TRUE(TextShownAt(scenario.endShot, c.x, c.y, c.shownText, c.colour))
+        << DescribeTextAt(scenario.endShot, c.x, c.y, c.shownText, c.colour);
+    if (c.markerElement != 0) {
+      EXPECT_EQ(ElementOfMarker(scenario.endShot, 20), c.markerElement);
+    }
   }
 }
 

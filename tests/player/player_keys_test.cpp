@@ -48,11 +48,19 @@ TEST(PlayerKeys, HAndF1OpenTheHelpButUpSetsSpeedOne) {
   }
 }
 
-TEST(PlayerKeys, HelpClosedWithF1DoesNotOpenAgain) {
-  ScenarioRun scenario = Play(RowTrip(100), "key Space\nwait 50\nkey F1\nwait 50\nkey F1\nwait 100\nshot after.png",
-                              {"after.png"});
-  EXPECT_FALSE(HelpShown(scenario.shots.at(0)));
-  EXPECT_TRUE(TextShownAt(scenario.shots[0], 5, 20, "--- Help docitany'...", 250));
+TEST(PlayerKeys, AnExtendedKeyClosesTheHelpAndDoesNothingElse) {
+  // Its second code is dropped: F1 does not open the page again, and
+  // Ctrl-F10 closes the page like any key rather than leaving the player.
+  for (const char* key : {"F1", "ctrl+F10"}) {
+    SCOPED_TRACE(key);
+    ScenarioRun scenario = Play(RowTrip(100),
+                                std::string("key Space\nwait 50\nkey F1\nwait 50\nkey ") + key +
+                                    "\nwait 100\nshot after.png",
+                                {"after.png"});
+    EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
+    EXPECT_FALSE(HelpShown(scenario.shots.at(0)));
+    EXPECT_TRUE(TextShownAt(scenario.shots[0], 5, 20, "--- Help docitany'...", 250));
+  }
 }
 
 TEST(PlayerKeys, SpeedKeysShowInTheStatusLine) {

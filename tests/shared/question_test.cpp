@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "support/shared/quit_question.h"
 #include "support/shared/yes_no.h"
@@ -15,6 +16,9 @@ namespace {
 
 using QuestionTest = DrawTest;
 
+// The one character code as the key buffer holds it.
+std::string Code(uint8_t code) { return std::string(1, static_cast<char>(code)); }
+
 TEST_F(QuestionTest, EachAnswerKeyAnswersAndNothingAfterItIsRead) {
   struct Case {
     std::string name;
@@ -22,20 +26,21 @@ TEST_F(QuestionTest, EachAnswerKeyAnswersAndNothingAfterItIsRead) {
     bool yes;
   };
   const Case cases[] = {
-      {"Enter", "\r", true},
+      {"Enter", Code(kKeyEnter), true},
       {"A", "A", true},
       {"a", "a", true},
       {"Y", "Y", true},
       {"y", "y", true},
-      {"Esc", "\x1b", false},
+      {"Esc", Code(kKeyEscape), false},
       {"N", "N", false},
       {"n", "n", false},
       // The scan code of F7 is 65, the code of "A".
-      {"F7", std::string("\0\x41", 2), true},
+      {"F7", ExtendedKeyCodes(kScanF7), true},
       // The scan code of Shift-F6 is 89, "Y"; Alt-F7 is 110, "n" upper-cased.
-      {"Shift-F6", std::string("\0\x59", 2), true},
-      {"Alt-F7", std::string("\0\x6e", 2), false},
-      {"other keys first", std::string("xq1 \t\0\x3b\0\x48", 10) + "n", false},
+      {"Shift-F6", ExtendedKeyCodes(89), true},
+      {"Alt-F7", ExtendedKeyCodes(110), false},
+      {"other keys first",
+       "xq1" + Code(kKeySpace) + Code(kKeyTab) + ExtendedKeyCodes(kScanF1) + ExtendedKeyCodes(kScanUp) + "n", false},
       {"other keys then yes", "bzZ+y", true},
   };
   for (const Case& c : cases) {
@@ -59,7 +64,7 @@ TEST_F(QuestionTest, ConfirmQuitSaysGoodbyeOnYes) {
 }
 
 TEST_F(QuestionTest, ConfirmQuitEncouragesOnNo) {
-  PushKeyCodes("\x1b");
+  PushKeyCodes(Code(kKeyEscape));
   EXPECT_FALSE(ConfirmQuit());
   ScreenShot shot = ShotOfScreen();
   const std::string expected = "--- No vydis, pokracuj pekne dalej! - ROME WAS NOT BUILT IN ONE DAY!";

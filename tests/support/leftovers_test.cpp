@@ -321,6 +321,18 @@ TEST(EditorLeftovers, TheEditorRemovesAKilledRunsFilesWhenItStarts) {
   for (const std::string& name : saves.removed) EXPECT_EQ(programFolder.count(name), 1u) << name;
 }
 
+// The screen file goes when the program's last CloseScreen comes from a
+// static object's destructor, after the platform's own globals are gone.
+TEST_F(LeftoversTest, AScreenClosedByAStaticDestructorIsRemoved) {
+  ProgramRun run = RunProgramIn(folder_, TRAK_SCREEN_AT_EXIT_PROBE, {{"XDG_RUNTIME_DIR", runtime_}});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const std::vector<std::string> lines = run.OutLines();
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_EQ(Parent(lines[0]), runtime_ + "/trak");
+  EXPECT_EQ(BaseName(lines[0]).rfind("screen-", 0), 0u) << lines[0];
+  EXPECT_EQ(NamesIn(runtime_ + "/trak"), std::set<std::string>{});
+}
+
 // --- An ending signal leaves nothing behind. ---
 
 TEST_F(LeftoversTest, AnEndingSignalRemovesTheScreenFileWholeNameAndAll) {

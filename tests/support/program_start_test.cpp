@@ -43,8 +43,11 @@ std::string StartCaught(const ProgramStart& start, std::optional<ProgramExit>* s
 }
 
 ProgramStart Sample() {
-  return {"PROBE 1.0 skusobna verzia", {"PROBE.EXE", "PROBE.PAL", "PROBE_A.DAT"}, "probe",
-          ExtendedKeyCodes(kScanAltX), "PROBE.PAL"};
+  return {.versionTitle = "PROBE 1.0 skusobna verzia",
+          .components = {"PROBE.EXE", "PROBE.PAL", "PROBE_A.DAT"},
+          .windowTitle = "probe",
+          .closeKeys = ExtendedKeyCodes(kScanAltX),
+          .paletteFile = "PROBE.PAL"};
 }
 
 std::string PaletteBytes() {
@@ -67,6 +70,26 @@ TEST_F(ProgramStartTest, WritesTheBannerAndChecksThenOpensTheScreenWithThePalett
   WindowClosed();
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(ReadKey(), 45) << "closing the window types the program's close keys";
+}
+
+TEST_F(ProgramStartTest, AProgramWhoseCloseIsAnEndLeavesWhenTheWindowIsClosed) {
+  WriteBytes("PROBE.EXE", "x");
+  WriteBytes("PROBE.PAL", PaletteBytes());
+  WriteBytes("PROBE_A.DAT", "x");
+  ProgramStart start = Sample();
+  start.closeKeys.clear();
+  start.closeExit = ProgramExit{0, {"", "PROBE 1.0", ""}};
+  std::optional<ProgramExit> stopped;
+  StartCaught(start, &stopped);
+  ASSERT_FALSE(stopped.has_value()) << stopped->lines.front();
+  try {
+    WindowClosed();
+    ADD_FAILURE() << "closing the window did not end the program";
+  } catch (const ProgramExit& ending) {
+    EXPECT_EQ(ending.code, 0);
+    EXPECT_EQ(ending.lines, (std::vector<std::string>{"", "PROBE 1.0", ""}));
+  }
+  EXPECT_FALSE(KeyPressed()) << "the close typed keys as well";
 }
 
 TEST_F(ProgramStartTest, AMissingComponentEndsWithCodeZeroBeforeTheScreenOpens) {
