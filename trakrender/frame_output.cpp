@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/screen_png.h"
+#include "platform/signal_cleanup.h"
 
 namespace {
 
@@ -43,7 +44,13 @@ std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictur
   };
   const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
   std::vector<std::thread> helpers;
-  for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  {
+    // The helpers start with the ending signals blocked, so one comes to the
+    // main thread, which then writes no further file while the handler
+    // removes the folder.
+    EndingSignalsHeld held;
+    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+  }
   work();
   for (std::thread& helper : helpers) helper.join();
   return files;
