@@ -42,8 +42,9 @@ void RunEditor() {
 
   StartScreen();
   PictureCheck();
-  // From here on closing the window is F10: unsaved work is offered for saving.
-  SetWindowCloseKeys(ExtendedKeyCodes(kScanF10));
+  // From here on closing the window is F10, taken by the main loop between
+  // commands: unsaved work is offered for saving.
+  SetWindowCloseRequested();
 
   SaveUnderCursor(editor.cursorX, editor.cursorY, editor.cursorImage);
   PickColour();

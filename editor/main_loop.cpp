@@ -7,6 +7,8 @@
 #include "editor/status_line.h"
 #include "editor/track.h"
 #include "platform/draw.h"
+#include "platform/key_buffer.h"
+#include "platform/key_codes.h"
 #include "platform/keyboard.h"
 #include "support/input/keys.h"
 #include "support/input/mouse.h"
@@ -58,6 +60,9 @@ void DrawingPass() {
 
 void MainLoop() {
   do {
+    // A close of the window waits for this point, then acts as F10 would;
+    // text fields and questions never see it.
+    if (TakeWindowCloseRequest()) PushKeyCodes(ExtendedKeyCodes(kScanF10));
     if (KeyPressed()) KeyDispatcher();
     editor.buttons = MouseButtons();
     FollowMouse();

@@ -26,6 +26,8 @@ bool altHeld = false;
 
 std::string closeKeys;
 std::optional<ProgramExit> closeExit;
+bool closeIsRequest = false;
+bool closeRequested = false;
 
 // A full buffer loses the keystroke, as the BIOS did (it beeped).
 void StoreKeystroke(Keystroke keystroke) {
@@ -99,15 +101,33 @@ int KeystrokesWaiting() { return waiting; }
 void SetWindowCloseKeys(const std::string& codes) {
   closeKeys = codes;
   closeExit.reset();
+  closeIsRequest = false;
 }
 
 void SetWindowCloseExit(const ProgramExit& ending) {
   closeKeys.clear();
   closeExit = ending;
+  closeIsRequest = false;
+}
+
+void SetWindowCloseRequested() {
+  closeKeys.clear();
+  closeExit.reset();
+  closeIsRequest = true;
+}
+
+bool TakeWindowCloseRequest() {
+  const bool requested = closeRequested;
+  closeRequested = false;
+  return requested;
 }
 
 void WindowClosed() {
   if (closeExit) EndProgram(closeExit->code, closeExit->lines);
+  if (closeIsRequest) {
+    closeRequested = true;
+    return;
+  }
   PushKeyCodes(closeKeys);
 }
 

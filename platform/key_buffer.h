@@ -56,16 +56,22 @@ int Cp437FromUnicode(uint32_t codePoint);
 // one gives U+FFFD and skips one byte, so no text can stop the decoding.
 char32_t NextCodePoint(const std::string& text, std::size_t& at);
 
-// What closing the window means to the program, one of two things. Keys: the
-// codes it stands for go into the buffer (the editor: F10, so unsaved work is
-// offered for saving).
+// What closing the window means to the program, one of three things. Keys: the
+// codes it stands for go into the buffer (the editor's start screen: Esc).
 void SetWindowCloseKeys(const std::string& codes);
 // Or an end: closing ends the program at once through the one exit path
 // (EndProgram) with this code and these lines, wherever it waits (the player,
-// which has nothing to save). Setting close keys again takes its place.
+// which has nothing to save).
 void SetWindowCloseExit(const ProgramExit& ending);
+// Or a request the program takes when it is ready for it (the editor, between
+// commands: so a close never types into a text field or answers a question,
+// and is not lost while one waits either).
+void SetWindowCloseRequested();
+// True once after the window was closed in that mode.
+bool TakeWindowCloseRequest();
+// Each of the three set takes the place of the one before.
 // The window was closed (or the headless script said so): its keys go into
-// the buffer, or the program ends as set.
+// the buffer, the program ends, or the request is kept, as set.
 void WindowClosed();
 
 // --- For the reading calls (keyboard.h). ---

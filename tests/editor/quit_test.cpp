@@ -2,6 +2,7 @@
 // close button, with its question or its save offer; Ctrl-F10 at once.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -113,6 +114,39 @@ TEST(Quit, AQuitSaveThatCannotBeWrittenKeepsTheEditorRunning) {
   // The second request offers the dialog again; Enter saves under NONAME.TRP.
   EXPECT_EQ(SavedLine(run), "subor bol nakoniec ulozeny: ano");
   EXPECT_EQ(FileLine(run), "subor: NONAME.TRP, 0.38 KB");
+}
+
+// A close while a command waits for typing or for an answer is kept for the
+// main loop: the field and the question never see it, and once the command
+// is done the close acts as F10: the quit question, or the save offer after a
+// change.
+TEST(Quit, ACloseWhileACommandWaitsComesAfterItAsF10) {
+  struct Case {
+    const char* name;
+    std::string command;   // the close comes in the middle of it
+    std::string finish;    // what the user does to end the command
+    const char* offered;   // what the close then brings
+    const char* answer;    // the answer that ends the editor
+    const char* noteLine;  // the report's note line, or "" for no note
+  };
+  const Case cases[] = {
+      {"typing a note", "key w\nwait 100\ntext \"Ab\"\n", "key Esc\n", kPrompt, "Esc", "1. p. Text: Ab"},
+      {"asked by New", "key n\nwait 100\n", "key Esc\n", kQuestion, "y", ""},
+      {"typing the distance", "key k\nwait 100\ntext \"12\"\n", "key Enter\n", kPrompt, "Esc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFolder folder;
+    EditorRun run = RunEditor(folder, NewTripOnTestPicture() + c.command + "close\nwait 100\nshot waiting.png\n" +
+                                          c.finish + "wait 300\nshot offered.png\nkey " + c.answer + "\nwait 300\n");
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
+    EXPECT_NE(MessageShown(run.Shot("waiting.png"), c.offered), c.offered) << "the command was still waiting";
+    EXPECT_EQ(MessageShown(run.Shot("offered.png"), c.offered), c.offered);
+    if (c.noteLine[0] != '\0') {
+      const std::vector<std::string> lines = run.OutLines();
+      EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(c.noteLine)), lines.end()) << run.run.out;
+    }
+  }
 }
 
 TEST(Quit, CtrlF10EndsAtOnceWithoutOfferingToSave) {
