@@ -132,22 +132,18 @@ void DiscardWaitingKeys() {
   while (KeyPressed()) ReadKey();
 }
 
-}  // namespace
-
-void KeyDispatcher() {
-  editor.lastKey = UpperCaseKey(ReadKey());
-  if (editor.lastKey == kKeyExtended) {
-    editor.lastKey = ReadKey();
-    Act(kExtendedKeys, editor.lastKey);
-    if (InRange(kScanAlt1, editor.lastKey, kScanAlt0)) {
-      const int slot = editor.lastKey - kScanAlt1 + 1;
-      StoreColour(slot);
-      ShowMessage("Bola ulozena aktualna farba do pozicie " + std::to_string(slot));
-    }
-  } else {
-    Act(kPlainKeys, editor.lastKey);
+void ActOnExtendedKey(uint8_t scanCode) {
+  editor.lastKey = scanCode;
+  Act(kExtendedKeys, editor.lastKey);
+  if (InRange(kScanAlt1, editor.lastKey, kScanAlt0)) {
+    const int slot = editor.lastKey - kScanAlt1 + 1;
+    StoreColour(slot);
+    ShowMessage("Bola ulozena aktualna farba do pozicie " + std::to_string(slot));
   }
+}
 
+// What every key runs after its action.
+void KeyTail() {
   DrawCursor();
   MoveCursorByKey();
   RecallColourByDigit();
@@ -157,4 +153,21 @@ void KeyDispatcher() {
   MouseSetup(0, 0, editor.maxX, editor.maxY, ratio, ratio);
   MouseSetPosition(editor.cursorX, editor.cursorY);
   DiscardWaitingKeys();
+}
+
+}  // namespace
+
+void KeyDispatcher() {
+  editor.lastKey = UpperCaseKey(ReadKey());
+  if (editor.lastKey == kKeyExtended) {
+    ActOnExtendedKey(ReadKey());
+  } else {
+    Act(kPlainKeys, editor.lastKey);
+  }
+  KeyTail();
+}
+
+void DispatchExtendedKey(uint8_t scanCode) {
+  ActOnExtendedKey(scanCode);
+  KeyTail();
 }

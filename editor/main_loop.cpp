@@ -62,8 +62,11 @@ void MainLoop() {
   do {
     // A close of the window waits for this point, then acts as F10 would;
     // text fields and questions never see it.
-    if (TakeWindowCloseRequest()) PushKeyCodes(ExtendedKeyCodes(kScanF10));
-    if (KeyPressed()) KeyDispatcher();
+    if (TakeWindowCloseRequest()) {
+      DispatchExtendedKey(kScanF10);
+    } else if (KeyPressed()) {
+      KeyDispatcher();
+    }
     editor.buttons = MouseButtons();
     FollowMouse();
     ClampCursor();
