@@ -10,6 +10,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_writes.h"
+
 namespace {
 
 // The temporaries that exist right now, for the signal handler; plain arrays
@@ -51,31 +53,11 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,  
                                   SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
                                   SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
 
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 std::string TemporaryPattern(const std::string& destination) {
   size_t slash = destination.rfind('/');
   std::string folder = slash == std::string::npos ? "" : destination.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? destination : destination.substr(slash + 1);
   return folder + "." + name + ".XXXXXX";
-}
-
-bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t written = write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
 }
 
 void RemoveTemporary(PendingFile* pending) {
@@ -87,11 +69,7 @@ void RemoveTemporary(PendingFile* pending) {
 
 }  // namespace
 
-OutputModes ModesFromUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return {static_cast<mode_t>(0777 & ~mask), static_cast<mode_t>(0666 & ~mask)};
-}
+OutputModes ModesFromUmask() { return {NewFileMode(0777), NewFileMode(0666)}; }
 
 bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* pending, std::string* whyNot) {
   std::string pattern = TemporaryPattern(destination);
@@ -144,11 +122,7 @@ bool CommitFiles(std::vector<PendingFile>* pending, std::string* whyNot) {
     }
     ForgetTemporary(file.temporary);
     // Make the rename itself durable.
-    int folder = open(FolderOf(file.destination).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      close(folder);
-    }
+    SyncFolder(FolderOf(file.destination));
   }
   pending->clear();
   return true;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writes.h"
 #include "trakpic/background_program.h"
 #include "trakpic/georeference.h"
 #include "trakpic/nearest_colour.h"
@@ -143,11 +144,6 @@ std::string DefaultPalettePath() {
     if (access(beside.c_str(), F_OK) == 0) return beside;
   }
   return kDefaultPaletteName;
-}
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The programs offer only "*.EXE" files, and a trip file keeps at most 12

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/file_writes.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"
@@ -15,11 +16,6 @@
 #include "trakrender/replay.h"
 
 namespace {
-
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 // The replay and its output; false with one line.
 bool Render(const RenderRequest& request, OutputTarget& target, std::string* summary, std::string* whyNot) {
