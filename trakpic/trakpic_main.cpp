@@ -39,6 +39,11 @@ constexpr const char* kUsage =
     "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
     " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]";
 constexpr const char* kDefaultPaletteName = "TRAKO.PAL";
+// Nothing is shown for work that ends within about half a second on a
+// terminal or two seconds elsewhere; a terminal line changes at most ten
+// times a second.
+constexpr ProgressPacing kProgressPacing{std::chrono::milliseconds(500), std::chrono::seconds(2),
+                                         std::chrono::milliseconds(100)};
 
 struct Request {
   std::string picturePath;
@@ -199,8 +204,7 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   }
 
   const std::string name = BaseName(request.programPath);
-  Progress progress = StartProgress(name);
-  BeginProgressStage(&progress, 0.0, 1.0);
+  Progress progress = StartProgress("trakpic: making " + name, kProgressPacing);
   NearestColourTable table = MakeNearestColourTable(palette);
   ScreenPicture screen;
   PictureSize size;
