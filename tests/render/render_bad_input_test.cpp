@@ -75,6 +75,10 @@ TEST(RenderBadInput, EachIsRefusedInOneLineAndLeavesNothing) {
        {"T.TRP", "out.gif"},
        "trakrender: the picture program NOTPIC.EXE that T.TRP names is not in this folder (a file whose third "
        "byte is 255)"},
+      {"a picture named with control characters", [](const TestFolder& f) { TripOn(f, "T.TRP", "A\x1b[2J\x7f.EXE"); },
+       {"T.TRP", "out.png"},
+       "trakrender: the picture program A?[2J?.EXE that T.TRP names is not in this folder (a file whose third "
+       "byte is 255)"},
       {"no picture named", [](const TestFolder& f) { TripOn(f, "T.TRP", ""); }, {"T.TRP", "out.gif"},
        "trakrender: the trip T.TRP names no picture program"},
       {"no palette", [](const TestFolder& f) { fs::remove(f.path / "TRAKPL.PAL"); }, {"VYLET.TRP", "out.png"},
