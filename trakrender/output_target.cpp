@@ -29,6 +29,17 @@ bool SyncPath(const std::string& path, int flags) {
   return synced;
 }
 
+// The temporary is no longer ours: an ending signal leaves it alone.
+void LetGoOfTemporary(OutputTarget* target) {
+  if (target->folder) {
+    ForgetFolderRemovalOnSignal(target->removalSlot);
+  } else {
+    ForgetRemovalOnSignal(target->removalSlot);
+  }
+  target->removalSlot = -1;
+  target->temporary.clear();
+}
+
 // What killed runs left in the folder: their files and their frame folders.
 void RemoveKilledRunsLeftovers(const std::string& folder) {
   RemoveDeadLeftovers(folder, kTemporaryPrefix);
@@ -120,13 +131,7 @@ bool CommitOutput(OutputTarget* target, std::string* whyNot) {
     return Cannot(target->destination, error, whyNot);
   }
   // Renamed: the file is the user's now, no longer ours to remove.
-  if (target->folder) {
-    ForgetFolderRemovalOnSignal(target->removalSlot);
-  } else {
-    ForgetRemovalOnSignal(target->removalSlot);
-  }
-  target->removalSlot = -1;
-  target->temporary.clear();
+  LetGoOfTemporary(target);
   SyncFolder(FolderOf(target->destination));
   return true;
 }
@@ -148,11 +153,5 @@ void DiscardOutput(OutputTarget* target) {
     }
   }
   // Removed before it is forgotten, so a signal in between finds nothing worse.
-  if (target->folder) {
-    ForgetFolderRemovalOnSignal(target->removalSlot);
-  } else {
-    ForgetRemovalOnSignal(target->removalSlot);
-  }
-  target->removalSlot = -1;
-  target->temporary.clear();
+  LetGoOfTemporary(target);
 }
