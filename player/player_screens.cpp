@@ -18,9 +18,6 @@
 
 namespace {
 
-constexpr const char* kIconFileA = "TRAKPL_A.DAT";
-constexpr const char* kIconFileB = "TRAKPL_B.DAT";
-
 std::string TwoDecimals(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", value);
@@ -52,8 +49,8 @@ void PlayerRedraw() {
   DetailsPanel();
   if (player.panelOn) {
     DrawBorders();
-    DrawIcon(kIconFileA, 870, 715);
-    DrawIcon(kIconFileB, 940, 715);
+    DrawIcon(kPlayerIconFileA, 870, 715);
+    DrawIcon(kPlayerIconFileB, 940, 715);
   }
   player.boxStale = true;
 }
@@ -87,7 +84,7 @@ void PlayerHelp() {
   DrawHelpFrame();
   SetColor(255);
   CentreText(120, "F10, Alt-X, Ctrl-Q - ukoncit program");
-  DrawHelpFoot(stamp, kIconFileA, kIconFileB);
+  DrawHelpFoot(stamp, kPlayerIconFileA, kPlayerIconFileB);
   // One keystroke closes the page and does nothing else; the second code of
   // an extended key is dropped by the key dispatcher.
   ReadKey();
