@@ -25,16 +25,23 @@ bool AppendSegment(int16_t xFrom, int16_t xTo, int16_t yFrom, int16_t yTo, uint8
   return true;
 }
 
-void RedrawTrack() {
+void DrawSegmentLine(const TrackSegment& segment) {
   SetLineStyle(LineStyle::Solid, kThickWidth);
+  SetColor(segment.colour);
+  Line(segment.xFrom, segment.yFrom, segment.xTo, segment.yTo);
+}
+
+void DrawNotesAnchoredTo(int element) {
+  for (int j = 1; j <= trip.noteCount; ++j) {
+    const Note& note = trip.notes[j];
+    if (note.anchor == element) DrawNote(note.x, note.y, note.colour, note.text);
+  }
+}
+
+void RedrawTrack() {
   for (int i = 1; i <= trip.segmentCount; ++i) {
-    const TrackSegment& segment = trip.track[i];
-    SetColor(segment.colour);
-    Line(segment.xFrom, segment.yFrom, segment.xTo, segment.yTo);
-    for (int j = 1; j <= trip.noteCount; ++j) {
-      const Note& note = trip.notes[j];
-      if (note.anchor == i) DrawNote(note.x, note.y, note.colour, note.text);
-    }
+    DrawSegmentLine(trip.track[i]);
+    DrawNotesAnchoredTo(i);
   }
 }
 

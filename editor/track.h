@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "support/trip/trip_document.h"
+
 // The message shown when a segment does not fit any more.
 extern const char kTrackFullMessage[];
 
@@ -16,6 +18,10 @@ void DrawTrackStep();
 // Appends one segment; a full track refuses it with kTrackFullMessage on the
 // message bar and false.
 bool AppendSegment(int16_t xFrom, int16_t xTo, int16_t yFrom, int16_t yTo, uint8_t colour);
+// One element's line in its colour, solid and 3 pixels thick.
+void DrawSegmentLine(const TrackSegment& segment);
+// The notes anchored to the element, in the order they were placed.
+void DrawNotesAnchoredTo(int element);
 // The whole track in the order it was drawn, each note right after the
 // element it is anchored to; a note anchored beyond the track is not drawn.
 void RedrawTrack();
