@@ -5,9 +5,12 @@
 #include "support/shared/message_bar.h"
 #include "support/shared/note.h"
 
-const char kTrackFullMessage[] = "Trasa je plna (5000 prvkov), dalsiu ciaru uz nepridam...";
+namespace {
 
+// The track holds its 5000 elements (the origin element included).
 bool TrackFull() { return trip.segmentCount >= kMaxSegments; }
+
+}  // namespace
 
 void DrawTrackStep() {
   if (!editor.drawingOn || TrackFull()) return;
@@ -18,7 +21,7 @@ void DrawTrackStep() {
 
 bool AppendSegment(int16_t xFrom, int16_t xTo, int16_t yFrom, int16_t yTo, uint8_t colour) {
   if (TrackFull()) {
-    ShowMessage(kTrackFullMessage);
+    ShowMessage("Trasa je plna (5000 prvkov), dalsiu ciaru uz nepridam...");
     return false;
   }
   trip.track[++trip.segmentCount] = TrackSegment{xFrom, xTo, yFrom, yTo, colour};
