@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
 #include "tests/harness/scenario.h"
@@ -28,11 +29,6 @@ std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> p
   std::vector<std::string> lines;
   for (const std::vector<std::string>& part : parts) lines.insert(lines.end(), part.begin(), part.end());
   return lines;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // A run with no display and no headless mode: a program that tried to open a
