@@ -51,6 +51,12 @@ const ScreenShot& EditorRun::Shot(const std::string& name) const {
   return found->second;
 }
 
+std::vector<std::string> EditorRun::LastLines(std::size_t count) const {
+  std::vector<std::string> lines = OutLines();
+  if (lines.size() > count) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(count));
+  return lines;
+}
+
 EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::vector<EnvSetting> env) {
   std::vector<std::string> names;
   std::size_t start = 0;

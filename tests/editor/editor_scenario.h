@@ -49,6 +49,8 @@ struct EditorRun {
   ScreenShot endShot;
   const ScreenShot& Shot(const std::string& name) const;
   std::vector<std::string> OutLines() const { return run.OutLines(); }
+  // The last count lines of standard output (all of them when fewer).
+  std::vector<std::string> LastLines(std::size_t count) const;
 };
 
 // The lines that bring the editor from its start screen onto TEST.EXE with

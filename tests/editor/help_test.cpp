@@ -135,10 +135,7 @@ TEST(Help, MissingProgramFileEndsTheEditor) {
   std::ofstream(picture, std::ios::binary | std::ios::trunc) << program;
   EditorRun run = RunEditor(folder, NewTripOnTestPicture() + "key F1\nwait 300\n");
   EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-  const std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{"", "FATAL ERROR: chyba pri TRAKO.EXE  !!!", ""}));
+  EXPECT_EQ(run.LastLines(3), (std::vector<std::string>{"", "FATAL ERROR: chyba pri TRAKO.EXE  !!!", ""}));
 }
 
 }  // namespace

@@ -123,9 +123,7 @@ TEST(Load, TripNamingAMissingPictureEndsTheEditor) {
   WriteTrip(folder.path, "NEMA.TRP", trip);
   EditorRun run = RunEditor(folder, "wait 100\nkey l\nwait 100\nkey Enter\nwait 300\n");
   EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-  std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+  EXPECT_EQ(run.LastLines(3),
             (std::vector<std::string>{"", "FATAL ERROR: subor NEMA.EXE sa nenachadza na disku  !!!", ""}));
 }
 

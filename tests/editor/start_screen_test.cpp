@@ -18,12 +18,6 @@ const char kPrompt[] =
     "--- Ak chces zacat s novym suborom, stlac N. Ak chces loadnut sejvnuty subor, stlac L.     [N - novy,  L - "
     "load]";
 
-std::vector<std::string> LastLines(const EditorRun& run, std::size_t count) {
-  std::vector<std::string> lines = run.OutLines();
-  if (lines.size() < count) return lines;
-  return std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(count), lines.end());
-}
-
 std::vector<std::string> FatalLines(const std::string& message) {
   return {"", "FATAL ERROR: " + message + "  !!!", ""};
 }
@@ -65,7 +59,7 @@ TEST(StartScreen, EscOnTheStartScreenOrInThePictureListGivesUp) {
     EditorFolder folder;
     EditorRun run = RunEditor(folder, c.script);
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("Prerusenie, lebo lenivy OR nerozhodny user"));
+    EXPECT_EQ(run.LastLines(3), FatalLines("Prerusenie, lebo lenivy OR nerozhodny user"));
   }
 }
 
@@ -91,7 +85,7 @@ TEST(StartScreen, FolderWithoutPicturesEndsWhenAPictureIsWanted) {
     c.prepare(folder.path);
     EditorRun run = RunEditor(folder, "wait 100\nkey n\nwait 100\n");
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("Ziadne obrazky - pozadia (*.exe) v adresary"));
+    EXPECT_EQ(run.LastLines(3), FatalLines("Ziadne obrazky - pozadia (*.exe) v adresary"));
   }
 }
 
@@ -188,7 +182,7 @@ TEST(StartScreen, PictureBlackAtTheProbePointFailsTheCheckUnlessAltIsHeld) {
     WritePicture(folder.path, "SPOT.EXE", blackSpot);
     EditorRun run = RunEditor(folder, "wait 100\nkey n\nwait 100\nkey Enter\nwait 300\n");
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("malo zakladnej pamete, treba uvolnit viacej, potom uvidim..."));
+    EXPECT_EQ(run.LastLines(3), FatalLines("malo zakladnej pamete, treba uvolnit viacej, potom uvidim..."));
   }
   {
     EditorFolder folder;
