@@ -7,11 +7,9 @@
 #include "support/shared/cursor_box.h"
 #include "support/shared/message_bar.h"
 
-const char kNotesFullMessage[] = "Viac ako 50 poznamok sa uz nezmesti...";
-
 void PlaceNote() {
   if (trip.noteCount >= kMaxNotes) {
-    ShowMessage(kNotesFullMessage);
+    ShowMessage("Viac ako 50 poznamok sa uz nezmesti...");
     return;
   }
   ShowMessage("Napis text,  ENTER - dalsi riadok,   ESC - koniec vkladania");

@@ -3,10 +3,7 @@
 // every redraw and replay shows it right after the segment drawn last.
 #pragma once
 
-// The message shown when the trip already holds all the notes it can.
-extern const char kNotesFullMessage[];
-
 // Reads the note's text at the cursor and stores it (cut to 50 characters)
 // when it has at least 2; a line break counts as one. A trip that holds 50
-// notes refuses a new one with kNotesFullMessage before anything is typed.
+// notes refuses a new one with a message before anything is typed.
 void PlaceNote();

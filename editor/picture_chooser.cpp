@@ -10,6 +10,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
+#include "support/files/run_program.h"
 #include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/message_bar.h"
@@ -19,19 +20,13 @@ const char kUserGaveUp[] = "Prerusenie, lebo lenivy OR nerozhodny user";
 
 namespace {
 
-constexpr uint8_t kProgramMark = 255;  // the third byte of a background program
 constexpr std::size_t kMaxLineLength = 100;
-
-bool IsBackgroundProgram(const DirectoryEntry& entry) {
-  const std::string start = ReadFileStart(entry.name, 3);
-  return start.size() == 3 && static_cast<uint8_t>(start[2]) == kProgramMark;
-}
 
 std::vector<FileRow> ListPictures() {
   std::vector<FileRow> rows;
   for (const DirectoryEntry& entry : FindFiles("*.EXE", kAttrReadOnly | kAttrArchive)) {
     if (static_cast<int>(rows.size()) == kMaxFileRows) break;
-    if (entry.name.size() > decltype(trip.backgroundName)::capacity || !IsBackgroundProgram(entry)) continue;
+    if (entry.name.size() > decltype(trip.backgroundName)::capacity || !IsBackgroundProgram(entry.name)) continue;
     const int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
     std::string line = PadRight(LowerCase(entry.name), 12) + "   " + PadLeft(SizeText(size), 10) + "   ";
     rows.push_back({line.substr(0, kMaxLineLength), entry.name});

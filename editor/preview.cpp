@@ -7,7 +7,7 @@
 #include "editor/cursor.h"
 #include "editor/editor_state.h"
 #include "editor/redraw.h"
-#include "platform/draw.h"
+#include "editor/track.h"
 #include "platform/keyboard.h"
 #include "support/files/text_helpers.h"
 #include "support/input/mouse.h"
@@ -15,7 +15,6 @@
 #include "support/shared/cursor_box.h"
 #include "support/shared/magnifier.h"
 #include "support/shared/message_bar.h"
-#include "support/shared/note.h"
 
 namespace {
 
@@ -34,14 +33,9 @@ void ReplayStep(int32_t i, int32_t n) {
   editor.cursorY = segment.yTo;
   editor.prevX = segment.xFrom;
   editor.prevY = segment.yFrom;
-  SetLineStyle(LineStyle::Solid, kThickWidth);
-  SetColor(segment.colour);
-  Line(segment.xFrom, segment.yFrom, segment.xTo, segment.yTo);
+  DrawSegmentLine(segment);
   if (editor.magnifierOn) DrawMagnifier(editor.cursorX, editor.cursorY);
-  for (int j = 1; j <= trip.noteCount; ++j) {
-    const Note& note = trip.notes[j];
-    if (note.anchor == i) DrawNote(note.x, note.y, note.colour, note.text);
-  }
+  DrawNotesAnchoredTo(i);
 }
 
 // One pass over the whole track on a fresh picture; false when a key

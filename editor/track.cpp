@@ -5,9 +5,12 @@
 #include "support/shared/message_bar.h"
 #include "support/shared/note.h"
 
-const char kTrackFullMessage[] = "Trasa je plna (5000 prvkov), dalsiu ciaru uz nepridam...";
+namespace {
 
+// The track holds its 5000 elements (the origin element included).
 bool TrackFull() { return trip.segmentCount >= kMaxSegments; }
+
+}  // namespace
 
 void DrawTrackStep() {
   if (!editor.drawingOn || TrackFull()) return;
@@ -18,23 +21,30 @@ void DrawTrackStep() {
 
 bool AppendSegment(int16_t xFrom, int16_t xTo, int16_t yFrom, int16_t yTo, uint8_t colour) {
   if (TrackFull()) {
-    ShowMessage(kTrackFullMessage);
+    ShowMessage("Trasa je plna (5000 prvkov), dalsiu ciaru uz nepridam...");
     return false;
   }
   trip.track[++trip.segmentCount] = TrackSegment{xFrom, xTo, yFrom, yTo, colour};
   return true;
 }
 
-void RedrawTrack() {
+void DrawSegmentLine(const TrackSegment& segment) {
   SetLineStyle(LineStyle::Solid, kThickWidth);
+  SetColor(segment.colour);
+  Line(segment.xFrom, segment.yFrom, segment.xTo, segment.yTo);
+}
+
+void DrawNotesAnchoredTo(int element) {
+  for (int j = 1; j <= trip.noteCount; ++j) {
+    const Note& note = trip.notes[j];
+    if (note.anchor == element) DrawNote(note.x, note.y, note.colour, note.text);
+  }
+}
+
+void RedrawTrack() {
   for (int i = 1; i <= trip.segmentCount; ++i) {
-    const TrackSegment& segment = trip.track[i];
-    SetColor(segment.colour);
-    Line(segment.xFrom, segment.yFrom, segment.xTo, segment.yTo);
-    for (int j = 1; j <= trip.noteCount; ++j) {
-      const Note& note = trip.notes[j];
-      if (note.anchor == i) DrawNote(note.x, note.y, note.colour, note.text);
-    }
+    DrawSegmentLine(trip.track[i]);
+    DrawNotesAnchoredTo(i);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "editor/trip_details_entry.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -71,6 +72,22 @@ void EnterDatePart(const DateStep& step) {
   }
 }
 
+// A text detail edited in the field at (x, y) under the prompt: unless the
+// user cancels, it is stored (cut to what it holds) and the message says
+// what was typed.
+template <std::size_t Capacity>
+void EnterTextDetail(const std::string& prompt, int16_t x, int16_t y, ShortText<Capacity>& detail,
+                     const std::string& storedPrefix) {
+  ShowMessage(prompt);
+  const std::string typed = EditLine(x, y, kFieldColour, detail);
+  if (!Cancelled(typed)) {
+    detail = typed;
+    ShowMessage(storedPrefix + typed);
+    editor.saved = false;
+  }
+  DrawTripDetails();
+}
+
 }  // namespace
 
 void EnterDistance() {
@@ -91,27 +108,16 @@ void EnterDistance() {
 
 void EnterDescription() {
   const std::string& name = trip.fileName;
-  ShowMessage("Napis popis obsahu suboru " + name +
-              ". Maximalne ale iba 20 znakov, ostatne budu odseknute,    ENTER - koniec,   ESC - zrusit");
-  const std::string typed = EditLine(386, 40, kFieldColour, trip.description);
-  if (!Cancelled(typed)) {
-    trip.description = typed;
-    ShowMessage("OK - vlozeny popis obsahu suboru " + name + ": " + typed);
-    editor.saved = false;
-  }
-  DrawTripDetails();
+  EnterTextDetail("Napis popis obsahu suboru " + name +
+                      ". Maximalne ale iba 20 znakov, ostatne budu odseknute,    ENTER - koniec,   ESC - zrusit",
+                  386, 40, trip.description, "OK - vlozeny popis obsahu suboru " + name + ": ");
 }
 
 void EnterTripText() {
   const std::string& name = trip.fileName;
-  ShowMessage("Napis sprievodny text k vyletu v subore " + name + ". Max. 200 znakov,    ENTER - koniec,   ESC - zrusit");
-  const std::string typed = EditLine(322, 50, kFieldColour, trip.text);
-  if (!Cancelled(typed)) {
-    trip.text = typed;
-    ShowMessage("OK - vlozeny sprievodny text k obsahu suboru " + name + ": " + typed);
-    editor.saved = false;
-  }
-  DrawTripDetails();
+  EnterTextDetail("Napis sprievodny text k vyletu v subore " + name +
+                      ". Max. 200 znakov,    ENTER - koniec,   ESC - zrusit",
+                  322, 50, trip.text, "OK - vlozeny sprievodny text k obsahu suboru " + name + ": ");
 }
 
 void EnterTripDate() {

@@ -6,17 +6,15 @@
 
 namespace {
 
-constexpr const char* kPaletteFile = "TRAKPL.PAL";
-
 void RunPlayer() {
   StartProgram({
       .versionTitle = kPlayerTitle,
-      .components = {"TRAKPL.EXE", kPaletteFile},
+      .components = {kPlayerProgramFile, kPlayerPaletteFile},
       .windowTitle = "TRAKPL",
       // Closing the window leaves at once, as Ctrl-F10 does, wherever the
       // player waits (list, playback, help, question): it has nothing to save.
       .closeExit = PlayerLeaving(),
-      .paletteFile = kPaletteFile,
+      .paletteFile = kPlayerPaletteFile,
   });
   InitPlayerState();
   TitleScreenCycle();

@@ -7,6 +7,7 @@
 #include "platform/draw.h"
 #include "platform/keyboard.h"
 #include "player/player_state.h"
+#include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/background.h"
 #include "support/shared/help_page.h"
@@ -17,19 +18,10 @@
 
 namespace {
 
-constexpr const char* kIconFileA = "TRAKPL_A.DAT";
-constexpr const char* kIconFileB = "TRAKPL_B.DAT";
-
-// The number right-aligned in width characters; a wider one is written whole.
-std::string RightAligned(std::string text, std::size_t width) {
-  if (text.size() < width) text.insert(0, width - text.size(), ' ');
-  return text;
-}
-
 std::string TwoDecimals(double value) {
   char text[64];
   std::snprintf(text, sizeof text, "%.2f", value);
-  return RightAligned(text, 5);
+  return PadLeft(text, 5);
 }
 
 // 100 x element / count rounded to the nearest whole number, halves up; a
@@ -37,7 +29,7 @@ std::string TwoDecimals(double value) {
 std::string ProgressText() {
   const int32_t count = LastElement();
   const double percent = count > 0 ? 100.0 * player.currentElement / count : 0.0;
-  return RightAligned(std::to_string(static_cast<long long>(std::floor(percent + 0.5))), 3);
+  return PadLeft(std::to_string(static_cast<long long>(std::floor(percent + 0.5))), 3);
 }
 
 void DrawBorders() {
@@ -57,8 +49,8 @@ void PlayerRedraw() {
   DetailsPanel();
   if (player.panelOn) {
     DrawBorders();
-    DrawIcon(kIconFileA, 870, 715);
-    DrawIcon(kIconFileB, 940, 715);
+    DrawIcon(kPlayerIconFileA, 870, 715);
+    DrawIcon(kPlayerIconFileB, 940, 715);
   }
   player.boxStale = true;
 }
@@ -76,8 +68,8 @@ void PlaybackStatusLine() {
   if (!player.panelOn) return;
   FillBox(0, 0, player.maxX - 50, 17, 0);
   SetColor(255);
-  OutTextXY(10, 10, "X:" + RightAligned(std::to_string(player.markerX), 3));
-  OutTextXY(60, 10, "Y:" + RightAligned(std::to_string(player.markerY), 3));
+  OutTextXY(10, 10, "X:" + PadLeft(std::to_string(player.markerX), 3));
+  OutTextXY(60, 10, "Y:" + PadLeft(std::to_string(player.markerY), 3));
   OutTextXY(110, 10, "Cislo:" + std::to_string(player.currentElement) + "/" + std::to_string(trip.segmentCount));
   OutTextXY(230, 10, "Progress:" + ProgressText() + "%");
   OutTextXY(360, 10, "Step:" + TwoDecimals(player.speed));
@@ -92,7 +84,7 @@ void PlayerHelp() {
   DrawHelpFrame();
   SetColor(255);
   CentreText(120, "F10, Alt-X, Ctrl-Q - ukoncit program");
-  DrawHelpFoot(stamp, kIconFileA, kIconFileB);
+  DrawHelpFoot(stamp, kPlayerIconFileA, kPlayerIconFileB);
   // One keystroke closes the page and does nothing else; the second code of
   // an extended key is dropped by the key dispatcher.
   ReadKey();

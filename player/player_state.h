@@ -9,10 +9,14 @@
 #include "support/trip/trip_document.h"
 
 constexpr const char* kPlayerTitle = "TRAKPL 0.1 beta testovacia verzia";
+constexpr const char* kPlayerProgramFile = "TRAKPL.EXE";
+constexpr const char* kPlayerPaletteFile = "TRAKPL.PAL";
+constexpr const char* kPlayerIconFileA = "TRAKPL_A.DAT";
+constexpr const char* kPlayerIconFileB = "TRAKPL_B.DAT";
 
 struct PlayerState {
   std::string versionTitle = kPlayerTitle;
-  std::string programFileName = "TRAKPL.EXE";
+  std::string programFileName = kPlayerProgramFile;
   int16_t maxX = 0;
   int16_t maxY = 0;
   int16_t markerX = 0;  // start point of the element shown last

@@ -18,8 +18,8 @@ void TitleScreen() {
   SetTextStyle(Font::Small, kHorizontal, 10);
   SetColor(215);
   CentreText(680, player.versionTitle);
-  DrawIcon("TRAKPL_A.DAT", 10, 680);
-  DrawIcon("TRAKPL_B.DAT", 940, 680);
+  DrawIcon(kPlayerIconFileA, 10, 680);
+  DrawIcon(kPlayerIconFileB, 940, 680);
   // The standing style while a trip is chosen and played.
   SetTextStyle(Font::Default, kHorizontal, 1);
 }

@@ -8,24 +8,6 @@
 
 namespace {
 
-// Where the cursor stands, read off its rulers: the bottom ruler is the only
-// thing in the ring colour on the screen's last row, the left ruler the only
-// one in column 8.
-struct Place {
-  int x = -1;
-  int y = -1;
-  bool operator==(const Place&) const = default;
-};
-
-Place CursorOnScreen(const ScreenShot& shot, int ringColour = 250) {
-  Place place;
-  for (int x = 0; x < shot.width; ++x)
-    if (shot.At(x, 767) == ringColour) place.x = x;
-  for (int y = 30; y < shot.height; ++y)
-    if (shot.At(8, y) == ringColour) place.y = y;
-  return place;
-}
-
 // The thick line's middle row and its neighbours at x, all in the colour.
 bool ThickAcross(const ScreenShot& shot, int x, int y, int colour) {
   return shot.At(x, y - 1) == colour && shot.At(x, y) == colour && shot.At(x, y + 1) == colour;
@@ -44,7 +26,7 @@ TEST(Drawing, ThreeStepsWithDrawingOnAppendThreeChainedSegments) {
   const ScreenShot& drawn = run.Shot("drawn.png");
   EXPECT_EQ(StatusField(drawn, 520, 9), "T_Cislo:4");
   EXPECT_EQ(StatusField(drawn, 380, 7), "Saved:0");
-  EXPECT_EQ(CursorOnScreen(drawn, 224), (Place{511, 423})) << "the ring and rulers are red while drawing";
+  EXPECT_EQ(CursorOnScreen(drawn, 224), (CursorPlace{511, 423})) << "the ring and rulers are red while drawing";
   // The redraw draws the track from its records: each segment starts where
   // the one before it ended, from the cursor's start at (511, 383).
   const ScreenShot& redrawn = run.Shot("redrawn.png");
@@ -90,9 +72,9 @@ TEST(Drawing, RightClickFreesTheMouseUntilTheNextRightClick) {
                                          MoveBy(20, 0) + "shot after.png");
   const std::string freed = "Mys si posun na lubovolne miesto, potom stlac prave tlacitko...";
   EXPECT_EQ(MessageShown(run.Shot("freed.png"), freed), freed);
-  EXPECT_EQ(CursorOnScreen(run.Shot("still.png")), (Place{511, 383})) << "the cursor stays while the mouse moves";
+  EXPECT_EQ(CursorOnScreen(run.Shot("still.png")), (CursorPlace{511, 383})) << "the cursor stays while the mouse moves";
   const ScreenShot& after = run.Shot("after.png");
-  EXPECT_EQ(CursorOnScreen(after), (Place{531, 383})) << "it goes on from where it was";
+  EXPECT_EQ(CursorOnScreen(after), (CursorPlace{531, 383})) << "it goes on from where it was";
   EXPECT_EQ(ReadTextAt(after, 0, 20, 70, 250), std::string(70, ' ')) << "the message is cleared";
 }
 
@@ -104,12 +86,12 @@ TEST(Drawing, CursorIsClampedToTheDrawingAreaWithAMessage) {
   const ScreenShot& top = run.Shot("top.png");
   EXPECT_EQ(MessageShown(top, stop), stop);
   EXPECT_EQ(StatusField(top, 60, 5), "Y: 50");
-  EXPECT_EQ(CursorOnScreen(top), (Place{511, 50}));
+  EXPECT_EQ(CursorOnScreen(top), (CursorPlace{511, 50}));
   // From y 50 the mouse went 400 + 282 pixels down to y 732; the cursor is
   // put at 735, not at the tested bound 730.
   const ScreenShot& bottom = run.Shot("bottom.png");
   EXPECT_EQ(StatusField(bottom, 60, 5), "Y:735");
-  EXPECT_EQ(CursorOnScreen(bottom), (Place{511, 735}));
+  EXPECT_EQ(CursorOnScreen(bottom), (CursorPlace{511, 735}));
   EXPECT_EQ(MessageShown(bottom, stop), stop);
 }
 
@@ -120,7 +102,7 @@ TEST(Drawing, CornerPointerRunsFromTheTopRightCornerTowardsTheCursor) {
   EXPECT_EQ(centre.At(923, 74), 83) << "(511, 383): 100 pixels long along x";
   EXPECT_EQ(centre.At(1023, 0), 83);
   const ScreenShot& corner = run.Shot("corner.png");
-  EXPECT_EQ(CursorOnScreen(corner), (Place{1000, 50}));
+  EXPECT_EQ(CursorOnScreen(corner), (CursorPlace{1000, 50}));
   EXPECT_EQ(corner.At(977, 100), 83) << "(1000, 50): 100 pixels long along y";
   EXPECT_EQ(corner.At(1000, 50), 83) << "it runs on through the cursor's line";
   EXPECT_EQ(corner.At(923, 74), 0) << "the old pointer is gone";
@@ -145,7 +127,7 @@ TEST(Drawing, FullTrackRefusesFurtherSegmentsWithAMessage) {
   const std::string message = "Trasa je plna (5000 prvkov), dalsiu ciaru uz nepridam...";
   EXPECT_EQ(MessageShown(refused, message), message);
   EXPECT_EQ(refused.At(551, 403), BandColour(551, 403)) << "no line for a segment the trip cannot hold";
-  EXPECT_EQ(CursorOnScreen(refused, 224), (Place{551, 423})) << "the cursor still moves";
+  EXPECT_EQ(CursorOnScreen(refused, 224), (CursorPlace{551, 423})) << "the cursor still moves";
 }
 
 }  // namespace

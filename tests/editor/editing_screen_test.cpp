@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -15,20 +14,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// The icon file's pixels at (left, top): code 0 black, 2 gold, else white.
-int IconMismatches(const ScreenShot& shot, const fs::path& file, int left, int top) {
-  std::ifstream in(file, std::ios::binary);
-  std::string codes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (codes.size() < 2400) return 2400;
-  int wrong = 0;
-  for (int c = 0; c < 60; ++c)
-    for (int r = 0; r < 40; ++r) {
-      const uint8_t code = static_cast<uint8_t>(codes[40 * c + r]);
-      wrong += shot.At(left + c, top + r) != (code == 0 ? 0 : code == 2 ? 179 : 255);
-    }
-  return wrong;
-}
 
 // Pixels of the box that show the test picture.
 int PicturePixels(const ScreenShot& shot, int left, int top, int right, int bottom) {

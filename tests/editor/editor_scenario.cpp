@@ -7,6 +7,7 @@
 
 #include "platform/bitmap_font.h"
 #include "support/trip/trip_file.h"
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/scenario.h"
 #include "tests/harness/screen_text.h"
 
@@ -48,6 +49,12 @@ const ScreenShot& EditorRun::Shot(const std::string& name) const {
     return kNone;
   }
   return found->second;
+}
+
+std::vector<std::string> EditorRun::LastLines(std::size_t count) const {
+  std::vector<std::string> lines = OutLines();
+  if (lines.size() > count) lines.erase(lines.begin(), lines.end() - static_cast<std::ptrdiff_t>(count));
+  return lines;
 }
 
 EditorRun RunEditor(const TestFolder& folder, const std::string& script, std::vector<EnvSetting> env) {
@@ -97,6 +104,31 @@ std::string MessageShown(const ScreenShot& shot, const std::string& expected) {
 
 std::string StatusField(const ScreenShot& shot, int x, int length, int colour) {
   return ReadTextAt(shot, x, 10, length, colour);
+}
+
+std::ostream& operator<<(std::ostream& out, const CursorPlace& place) {
+  return out << "(" << place.x << ", " << place.y << ")";
+}
+
+CursorPlace CursorOnScreen(const ScreenShot& shot, int ringColour) {
+  CursorPlace place;
+  for (int x = 0; x < shot.width; ++x)
+    if (shot.At(x, shot.height - 1) == ringColour) place.x = x;
+  for (int y = 30; y < shot.height; ++y)
+    if (shot.At(8, y) == ringColour) place.y = y;
+  return place;
+}
+
+int IconMismatches(const ScreenShot& shot, const fs::path& file, int left, int top) {
+  const std::string codes = FileBytes(file);
+  if (codes.size() < 2400) return 2400;
+  int wrong = 0;
+  for (int c = 0; c < 60; ++c)
+    for (int r = 0; r < 40; ++r) {
+      const uint8_t code = static_cast<uint8_t>(codes[40 * c + r]);
+      wrong += shot.At(left + c, top + r) != (code == 0 ? 0 : code == 2 ? 179 : 255);
+    }
+  return wrong;
 }
 
 void WriteTrip(const fs::path& folder, const std::string& name, const TripDocument& trip) {

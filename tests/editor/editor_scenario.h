@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,8 @@ struct EditorRun {
   ScreenShot endShot;
   const ScreenShot& Shot(const std::string& name) const;
   std::vector<std::string> OutLines() const { return run.OutLines(); }
+  // The last count lines of standard output (all of them when fewer).
+  std::vector<std::string> LastLines(std::size_t count) const;
 };
 
 // The lines that bring the editor from its start screen onto TEST.EXE with
@@ -78,6 +81,24 @@ std::string MessageShown(const ScreenShot& shot, const std::string& expected);
 // The status line's field at x, as many characters as the length, in
 // colour 255 (the file name's field is colour 237).
 std::string StatusField(const ScreenShot& shot, int x, int length, int colour = 255);
+
+// Where the cursor stands, read off its rulers in the ring's colour (250,
+// or 224 while drawing is on): the bottom ruler is the only thing in that
+// colour on the screen's last row, the left ruler the only one in column 8
+// below the message bar (the digits under it stand in columns 0..7). -1 for
+// a ruler that is not there.
+struct CursorPlace {
+  int x = -1;
+  int y = -1;
+  bool operator==(const CursorPlace&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const CursorPlace& place);
+CursorPlace CursorOnScreen(const ScreenShot& shot, int ringColour = 250);
+
+// The pixels of the 60 x 40 icon at (left, top) that are not what its file
+// gives, 60 columns of 40 codes: code 0 black, code 2 gold (179), any other
+// code white (255). A file shorter than 2400 bytes counts as all wrong.
+int IconMismatches(const ScreenShot& shot, const std::filesystem::path& file, int left, int top);
 
 // Writes a trip file into the folder.
 void WriteTrip(const std::filesystem::path& folder, const std::string& name, const TripDocument& trip);

@@ -72,23 +72,6 @@ TEST(EditorStartup, WithoutADisplaySaysSoInOneLineAndFails) {
   EXPECT_EQ(run.err.find("SDL"), std::string::npos) << run.err;
 }
 
-// Where the cursor stands, read off the screen: its bottom ruler is the only
-// thing in colour 250 on the screen's last row, its left ruler the only thing
-// in that colour in column 8 (the digits under it stand in columns 0..7).
-struct CursorPlace {
-  int x = -1;
-  int y = -1;
-};
-
-CursorPlace CursorOnScreen(const ScreenShot& shot) {
-  CursorPlace place;
-  for (int x = 0; x < shot.width; ++x)
-    if (shot.At(x, shot.height - 1) == 250) place.x = x;
-  for (int y = 0; y < shot.height; ++y)
-    if (shot.At(8, y) == 250) place.y = y;
-  return place;
-}
-
 TEST(EditorMainLoop, StartsWithTheCursorInTheMiddleAndTheWelcome) {
   EditorFolder folder;  // over the test picture, so the cursor point's own colour is known
   EditorRun run = RunEditing(folder, "wait 100\nshot start.png");

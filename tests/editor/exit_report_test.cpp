@@ -8,11 +8,6 @@
 
 namespace {
 
-std::vector<std::string> LastLines(const std::vector<std::string>& lines, std::size_t count) {
-  if (lines.size() < count) return lines;
-  return std::vector<std::string>(lines.end() - static_cast<long>(count), lines.end());
-}
-
 const std::string kRule = "-------------------------------------------------------------";
 
 TEST(ExitReport, NeverSavedTripReportsItsMissingFile) {
@@ -46,7 +41,7 @@ TEST(ExitReport, NeverSavedTripReportsItsMissingFile) {
         "sprievodny Text [200]: ",
         "Datum konamia vyletu: 17. 5.2024",
     };
-    EXPECT_EQ(LastLines(run.OutLines(), expected.size()), expected) << run.run.out;
+    EXPECT_EQ(run.LastLines(expected.size()), expected) << run.run.out;
   }
 }
 
@@ -84,7 +79,7 @@ TEST(ExitReport, LoadedTripWithNotesListsThemInOrderWithItsDetails) {
       "sprievodny Text [200]: Pekny den",
       "Datum konamia vyletu: 5. 3.1997",
   };
-  EXPECT_EQ(LastLines(run.OutLines(), expected.size()), expected) << run.run.out;
+  EXPECT_EQ(run.LastLines(expected.size()), expected) << run.run.out;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tests/editor/editor_scenario.h"
 #include "tests/harness/file_bytes.h"
+#include "tests/harness/shot_box.h"
 
 namespace fs = std::filesystem;
 
@@ -55,13 +56,6 @@ const Placed kPageTexts[] = {
     {341, 650, "  Sobota - 3.5.1997  14:05:06"},
 };
 
-int CountColour(const ScreenShot& shot, int left, int top, int right, int bottom, int colour) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) count += shot.At(x, y) == colour;
-  return count;
-}
-
 bool SameBlock(const ScreenShot& shot, int x1, int y1, int x2, int y2, int width, int height) {
   for (int y = 0; y < height; ++y)
     for (int x = 0; x < width; ++x)
@@ -82,7 +76,7 @@ TEST(Help, PageShowsEveryTextAtItsPlaceTheIconsAndTheBuildStamp) {
       EXPECT_TRUE(TextShownAt(shot, text.x, text.y, text.text, 255))
           << DescribeTextAt(shot, text.x, text.y, text.text, 255);
     // The empty lines of the keyboard section write nothing.
-    for (int y : {270, 330, 360, 400}) EXPECT_EQ(CountColour(shot, 316, y, 706, y + 7, 255), 0) << "y " << y;
+    for (int y : {270, 330, 360, 400}) EXPECT_EQ(CountOfColour(shot, 255, 316, y, 706, y + 7), 0) << "y " << y;
     // The page is black inside its frames, framed in white from x 309 to 713
     // and y 98 to 669, over the picture.
     EXPECT_EQ(shot.At(320, 110), 0);
@@ -95,7 +89,7 @@ TEST(Help, PageShowsEveryTextAtItsPlaceTheIconsAndTheBuildStamp) {
     // them (icon A at 115, icon B at 185, y 715).
     EXPECT_TRUE(SameBlock(shot, 441, 540, 115, 715, 60, 40)) << "icon A";
     EXPECT_TRUE(SameBlock(shot, 521, 540, 185, 715, 60, 40)) << "icon B";
-    EXPECT_GT(CountColour(shot, 441, 540, 500, 579, 179) + CountColour(shot, 441, 540, 500, 579, 255), 0);
+    EXPECT_GT(CountOfColour(shot, 179, 441, 540, 500, 579) + CountOfColour(shot, 255, 441, 540, 500, 579), 0);
   }
 }
 
@@ -141,10 +135,7 @@ TEST(Help, MissingProgramFileEndsTheEditor) {
   std::ofstream(picture, std::ios::binary | std::ios::trunc) << program;
   EditorRun run = RunEditor(folder, NewTripOnTestPicture() + "key F1\nwait 300\n");
   EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-  const std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
-            (std::vector<std::string>{"", "FATAL ERROR: chyba pri TRAKO.EXE  !!!", ""}));
+  EXPECT_EQ(run.LastLines(3), (std::vector<std::string>{"", "FATAL ERROR: chyba pri TRAKO.EXE  !!!", ""}));
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include "support/trip/trip_file.h"
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/file_bytes.h"
+#include "tests/harness/shot_box.h"
 
 namespace fs = std::filesystem;
 
@@ -72,13 +74,6 @@ TripDocument NotesTrip() {
   return trip;
 }
 
-int ColourCount(const ScreenShot& shot, int left, int top, int right, int bottom, int colour) {
-  int count = 0;
-  for (int y = top; y <= bottom; ++y)
-    for (int x = left; x <= right; ++x) count += shot.At(x, y) == colour;
-  return count;
-}
-
 TEST(Load, LAndF3ReplaceTheTripAndShowItOverItsOwnPictureWithTheNotesAfterTheirSegments) {
   for (const char* key : {"l", "F3"}) {
     SCOPED_TRACE(key);
@@ -99,13 +94,13 @@ TEST(Load, LAndF3ReplaceTheTripAndShowItOverItsOwnPictureWithTheNotesAfterTheirS
     // element and under the one anchored to it.
     EXPECT_EQ(ReadTextAt(shot, 258, 296, 4, 253), "BBBB");
     EXPECT_NE(ReadTextAt(shot, 158, 296, 4, 253), "AAAA");
-    EXPECT_GT(ColourCount(shot, 158, 296, 189, 303, 253), 20) << "AAAA was drawn";
+    EXPECT_GT(CountOfColour(shot, 253, 158, 296, 189, 303), 20) << "AAAA was drawn";
     EXPECT_EQ(shot.At(170, 300), 224);
-    EXPECT_EQ(ColourCount(shot, 158, 296, 189, 298, 253) + ColourCount(shot, 158, 302, 189, 303, 253),
-              ColourCount(shot, 158, 296, 189, 303, 253))
+    EXPECT_EQ(CountOfColour(shot, 253, 158, 296, 189, 298) + CountOfColour(shot, 253, 158, 302, 189, 303),
+              CountOfColour(shot, 253, 158, 296, 189, 303))
         << "of AAAA only what lies off the line shows";
     EXPECT_EQ(ReadTextAt(shot, 388, 310, 4, 253), "DDDD") << "over segment 3, to which it is anchored";
-    EXPECT_EQ(ColourCount(shot, 150, 400, 200, 420, 253), 0) << "a note anchored beyond the track";
+    EXPECT_EQ(CountOfColour(shot, 253, 150, 400, 200, 420), 0) << "a note anchored beyond the track";
   }
 }
 
@@ -128,9 +123,7 @@ TEST(Load, TripNamingAMissingPictureEndsTheEditor) {
   WriteTrip(folder.path, "NEMA.TRP", trip);
   EditorRun run = RunEditor(folder, "wait 100\nkey l\nwait 100\nkey Enter\nwait 300\n");
   EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-  std::vector<std::string> lines = run.OutLines();
-  ASSERT_GE(lines.size(), 3u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 3, lines.end()),
+  EXPECT_EQ(run.LastLines(3),
             (std::vector<std::string>{"", "FATAL ERROR: subor NEMA.EXE sa nenachadza na disku  !!!", ""}));
 }
 
@@ -164,11 +157,7 @@ TEST(Load, DamagedTripsLoadWithoutACrash) {
     EditorFolder folder;
     WritePicture(folder.path, "OTHER.EXE", [](int, int) { return uint8_t{120}; });
     WriteTrip(folder.path, "ZLY.TRP", NotesTrip());
-    std::string bytes;
-    {
-      std::ifstream in(folder.path / "ZLY.TRP", std::ios::binary);
-      bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
+    std::string bytes = FileBytes(folder.path / "ZLY.TRP");
     PutU32(bytes, 101, c.segmentCount);
     PutU32(bytes, 105, c.noteCount);
     if (c.cutTo != 0) bytes.resize(c.cutTo);

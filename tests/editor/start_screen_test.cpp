@@ -18,30 +18,8 @@ const char kPrompt[] =
     "--- Ak chces zacat s novym suborom, stlac N. Ak chces loadnut sejvnuty subor, stlac L.     [N - novy,  L - "
     "load]";
 
-std::vector<std::string> LastLines(const EditorRun& run, std::size_t count) {
-  std::vector<std::string> lines = run.OutLines();
-  if (lines.size() < count) return lines;
-  return std::vector<std::string>(lines.end() - static_cast<std::ptrdiff_t>(count), lines.end());
-}
-
 std::vector<std::string> FatalLines(const std::string& message) {
   return {"", "FATAL ERROR: " + message + "  !!!", ""};
-}
-
-// The icon's pixels as its file gives them: code 0 black, 2 gold (179),
-// everything else white; 60 columns of 40 rows, column by column.
-void ExpectIconAt(const ScreenShot& shot, const fs::path& file, int left, int top) {
-  std::ifstream in(file, std::ios::binary);
-  std::string codes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  ASSERT_GE(codes.size(), 2400u) << file;
-  int wrong = 0;
-  for (int c = 0; c < 60; ++c)
-    for (int r = 0; r < 40; ++r) {
-      const uint8_t code = static_cast<uint8_t>(codes[40 * c + r]);
-      const int expected = code == 0 ? 0 : code == 2 ? 179 : 255;
-      wrong += shot.At(left + c, top + r) != expected;
-    }
-  EXPECT_EQ(wrong, 0) << file.filename() << " at " << left << ", " << top;
 }
 
 TEST(StartScreen, ShowsTheTitlesTheIconsAndThePrompt) {
@@ -49,8 +27,8 @@ TEST(StartScreen, ShowsTheTitlesTheIconsAndThePrompt) {
   EditorRun run = RunEditor(folder, "wait 100\nshot start.png\nkey Esc\n");
   const ScreenShot& shot = run.Shot("start.png");
   EXPECT_EQ(ReadTextAt(shot, 5, 20, static_cast<int>(std::string(kPrompt).size()), 250), kPrompt);
-  ExpectIconAt(shot, folder.path / "TRAKO_A.DAT", 900, 100);
-  ExpectIconAt(shot, folder.path / "TRAKO_B.DAT", 900, 150);
+  EXPECT_EQ(IconMismatches(shot, folder.path / "TRAKO_A.DAT", 900, 100), 0);
+  EXPECT_EQ(IconMismatches(shot, folder.path / "TRAKO_B.DAT", 900, 150), 0);
   // "Editor Trakov" large in colour 58 from y 360, the title in 215 from
   // y 500, each centred across the screen.
   ShotBox editor = BoxOfColour(shot, 58);
@@ -81,7 +59,7 @@ TEST(StartScreen, EscOnTheStartScreenOrInThePictureListGivesUp) {
     EditorFolder folder;
     EditorRun run = RunEditor(folder, c.script);
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("Prerusenie, lebo lenivy OR nerozhodny user"));
+    EXPECT_EQ(run.LastLines(3), FatalLines("Prerusenie, lebo lenivy OR nerozhodny user"));
   }
 }
 
@@ -107,7 +85,7 @@ TEST(StartScreen, FolderWithoutPicturesEndsWhenAPictureIsWanted) {
     c.prepare(folder.path);
     EditorRun run = RunEditor(folder, "wait 100\nkey n\nwait 100\n");
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("Ziadne obrazky - pozadia (*.exe) v adresary"));
+    EXPECT_EQ(run.LastLines(3), FatalLines("Ziadne obrazky - pozadia (*.exe) v adresary"));
   }
 }
 
@@ -204,7 +182,7 @@ TEST(StartScreen, PictureBlackAtTheProbePointFailsTheCheckUnlessAltIsHeld) {
     WritePicture(folder.path, "SPOT.EXE", blackSpot);
     EditorRun run = RunEditor(folder, "wait 100\nkey n\nwait 100\nkey Enter\nwait 300\n");
     EXPECT_EQ(run.run.exitCode, 255) << run.run.err;
-    EXPECT_EQ(LastLines(run, 3), FatalLines("malo zakladnej pamete, treba uvolnit viacej, potom uvidim..."));
+    EXPECT_EQ(run.LastLines(3), FatalLines("malo zakladnej pamete, treba uvolnit viacej, potom uvidim..."));
   }
   {
     EditorFolder folder;

@@ -14,6 +14,7 @@
 #include "player/playback.h"
 #include "player/player_state.h"
 #include "support/trip/trip_file.h"
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/live_shot.h"
 #include "tests/harness/screen_text.h"
 #include "tests/harness/temp_folder.h"
@@ -22,11 +23,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 void WriteBytes(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
 

@@ -14,6 +14,7 @@
 
 #include "tests/harness/scenario.h"
 #include "tests/harness/screen_text.h"
+#include "tests/player/player_fixtures.h"
 
 namespace fs = std::filesystem;
 
@@ -69,19 +70,9 @@ std::string EditorScript() {
   return script;
 }
 
-// Where the cursor or the marker stands, read off the rulers both programs
-// draw in colour 250: the bottom one is the only such pixel on the last row,
-// the left one crosses column 10 below the message bar.
-Point RulersPlace(const ScreenShot& shot) {
-  Point place{-1, -1};
-  for (int x = shot.width - 1; x >= 0; --x)
-    if (shot.At(x, shot.height - 1) == 250) place.x = x;
-  for (int y = shot.height - 1; y >= 30; --y)
-    if (shot.At(10, y) == 250) place.y = y;
-  return place;
-}
-
-bool NearPlace(int x, int y, Point place) { return std::abs(x - place.x) <= 16 && std::abs(y - place.y) <= 16; }
+// Near the cursor or the marker, whose place both programs' rulers show
+// (MarkerOnShot reads them alike).
+bool NearPlace(int x, int y, MarkerPlace place) { return std::abs(x - place.x) <= 16 && std::abs(y - place.y) <= 16; }
 
 // "Cislo:" k "/" count on the player's status line: k, or -1 when the
 // status line does not show it.
@@ -145,8 +136,8 @@ TEST(EditorTrip, ATripMadeByTheEditorReplaysWhereItWasDrawn) {
   // The drawing area, away from the furniture of both programs (status and
   // details above, palette panel right, magnifier, icons and title below)
   // and from the editor's cursor and the player's marker.
-  const Point cursor = RulersPlace(drawn);
-  const Point marker = RulersPlace(*replayed);
+  const MarkerPlace cursor = MarkerOnShot(drawn);
+  const MarkerPlace marker = MarkerOnShot(*replayed);
   int compared = 0;
   std::ostringstream differences;
   int differing = 0;

@@ -11,20 +11,11 @@
 
 namespace {
 
-const std::vector<std::string> kBanner = {"", "TRAKPL 0.1 beta testovacia verzia", "", "kontrolujem sucasti..."};
-const std::vector<std::string> kChecksPassed = {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...OK!"};
-const std::vector<std::string> kClosingLines = {"", "TRAKPL 0.1 beta testovacia verzia", "", ""};
-
-std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
-  a.insert(a.end(), b.begin(), b.end());
-  return a;
-}
-
 TEST(PlayerCycle, TitleScreenShowsTheListWithTheKmColumnAndEscLeaves) {
   TestFolder folder;
   ScenarioRun scenario = RunScenario(folder, "TRAKPL.EXE", "wait 100\nshot title.png\nkey Esc\n", {"title.png"});
   EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-  EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+  EXPECT_EQ(scenario.run.OutLines(), Lines({kBanner, kChecksPassed, kClosingLines}));
   const ScreenShot& shot = scenario.shots.at(0);
   const std::string titles =
       "Meno suboru    Velkost   Datum a cas vzniku    Pozadie        Poznamka k suboru      Km";
@@ -68,7 +59,7 @@ TEST(PlayerCycle, EveryStopKeyReturnsToTheTitleScreen) {
                                        "key Enter\nwait 200\n" + c.stop + "\nwait 200\nshot back.png\nkey Esc\n",
                                        {"back.png"});
     EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-    EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+    EXPECT_EQ(scenario.run.OutLines(), Lines({kBanner, kChecksPassed, kClosingLines}));
     // The title screen again, with the list waiting for a choice.
     const ScreenShot& shot = scenario.shots.at(0);
     EXPECT_TRUE(TextShownAt(shot, 100, 200, "t.trp", 253)) << DescribeTextAt(shot, 100, 200, "t.trp", 253);
@@ -102,7 +93,7 @@ TEST(PlayerCycle, CtrlF10AndClosingTheWindowLeaveAtOnce) {
     PlayerFolder folder(RowTrip(20));
     ScenarioRun scenario = RunScenario(folder.folder, "TRAKPL.EXE", "wait 100\n" + c.leave + "\n");
     EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
-    EXPECT_EQ(scenario.run.OutLines(), Concat(Concat(kBanner, kChecksPassed), kClosingLines));
+    EXPECT_EQ(scenario.run.OutLines(), Lines({kBanner, kChecksPassed, kClosingLines}));
     ASSERT_TRUE(scenario.ended);
     EXPECT_TRUE(TextShownAt(scenario.endShot, c.x, c.y, c.shownText, c.colour))
         << DescribeTextAt(scenario.endShot, c.x, c.y, c.shownText, c.colour);

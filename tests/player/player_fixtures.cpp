@@ -8,6 +8,16 @@
 
 namespace fs = std::filesystem;
 
+const std::vector<std::string> kBanner = {"", "TRAKPL 0.1 beta testovacia verzia", "", "kontrolujem sucasti..."};
+const std::vector<std::string> kChecksPassed = {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...OK!"};
+const std::vector<std::string> kClosingLines = {"", "TRAKPL 0.1 beta testovacia verzia", "", ""};
+
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> lines;
+  for (const std::vector<std::string>& part : parts) lines.insert(lines.end(), part.begin(), part.end());
+  return lines;
+}
+
 void WritePlainBackground(const fs::path& folder, const std::string& name, int colour) {
   char octal[8];
   std::snprintf(octal, sizeof octal, "\\%03o", colour);

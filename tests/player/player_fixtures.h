@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,14 @@
 
 // The colour the plain background program paints the whole screen with.
 constexpr int kPlainColour = 7;
+
+// What the player writes on the text screen: its banner, the check of its
+// two component files passed, and its closing lines; and parts of the
+// output one after the other.
+extern const std::vector<std::string> kBanner;
+extern const std::vector<std::string> kChecksPassed;
+extern const std::vector<std::string> kClosingLines;
+std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts);
 
 // Writes NAME, a background program that fills the screen with one colour.
 void WritePlainBackground(const std::filesystem::path& folder, const std::string& name, int colour);

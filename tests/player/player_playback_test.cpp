@@ -275,11 +275,33 @@ TEST(PlayerPlayback, MarkerRingAndMagnifierAtTheMarker) {
   const ScreenShot& noRing = scenario.shots.at(0);
   EXPECT_EQ(noRing.At(x, y - 13), kPlainColour);
   EXPECT_EQ(MarkerOnShot(noRing), (MarkerPlace{x, y})) << "the rulers stay";
-  // The magnifier (x 21..100, y 661..740) shows the 40 x 40 around the
-  // marker twice as large, as the screen stood before the jump's last step:
-  // the plain picture, and the line of element 9 from its centre rightwards.
+  // The jump's quiet steps leave the magnifier (x 21..100, y 661..740) as
+  // the walk's last full step drew it: the plain picture at its corners.
   EXPECT_EQ(noRing.At(21, 661), kPlainColour);
   EXPECT_EQ(noRing.At(100, 740), kPlainColour);
+}
+
+// The magnifier's 2 x 2 block of the pixel (dx, dy) away from its centre.
+int Magnified(const ScreenShot& shot, int dx, int dy) { return shot.At(59 + 2 * dx, 699 + 2 * dy); }
+
+TEST(PlayerPlayback, MagnifierShowsTheMarkersNewPlaceAsThePreviousStepLeftIt) {
+  // Ring off, walking the first pass at speed 1: each full step shows the
+  // 40 x 40 around the element's start twice as large, read before its own
+  // line is drawn. The line of the element before (12 pixels left, 3 up) is
+  // in it, the element's own line not yet.
+  ScenarioRun scenario = Play(RowTrip(60), "key F6\nwait 20\n" + ShotLines("s", 40), ShotNames("s", 40));
+  int checked = 0;
+  for (const ScreenShot& shot : scenario.shots) {
+    const int e = ElementOfMarker(shot, 60);
+    if (e < 3) continue;
+    SCOPED_TRACE("element " + std::to_string(e));
+    EXPECT_EQ(shot.At(ElementX(e) + 4, ElementY(e)), 224) << "the element's line on the picture";
+    EXPECT_EQ(Magnified(shot, -8, -3), 224) << "the line before it";
+    EXPECT_EQ(Magnified(shot, -8, -6), kPlainColour);
+    EXPECT_EQ(Magnified(shot, 4, 0), kPlainColour) << "its own line, not yet drawn";
+    ++checked;
+  }
+  EXPECT_GT(checked, 10);
 }
 
 }  // namespace

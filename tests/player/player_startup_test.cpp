@@ -10,30 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
 #include "tests/harness/scenario.h"
 #include "support/trip/trip_file.h"
 #include "tests/harness/shot_box.h"
+#include "tests/player/player_fixtures.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-const std::vector<std::string> kBanner = {"", "TRAKPL 0.1 beta testovacia verzia", "", "kontrolujem sucasti..."};
-const std::vector<std::string> kChecksPassed = {" - TRAKPL.EXE...OK!", " - TRAKPL.PAL...OK!"};
-const std::vector<std::string> kClosingLines = {"", "TRAKPL 0.1 beta testovacia verzia", "", ""};
-
-std::vector<std::string> Lines(std::initializer_list<std::vector<std::string>> parts) {
-  std::vector<std::string> lines;
-  for (const std::vector<std::string>& part : parts) lines.insert(lines.end(), part.begin(), part.end());
-  return lines;
-}
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A run with no display and no headless mode: a program that tried to open a
 // window would end with the missing-display line instead.
