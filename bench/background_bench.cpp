@@ -39,7 +39,14 @@ void BM_RunBackground(benchmark::State& state) {
     benchmark::DoNotOptimize(ScreenPixels()[500 * kScreenWidth + 500]);
   }
 }
-BENCHMARK(BM_RunBackground)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+// The work is the child's (the interpreter and dd): the time that counts is
+// the real one; the CPU column is this process's, every thread of it.
+BENCHMARK(BM_RunBackground)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void BM_PlainScreenCopy(benchmark::State& state) {
   std::vector<uint8_t> from(kScreenBytes, 7);
@@ -49,7 +56,7 @@ void BM_PlainScreenCopy(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlainScreenCopy)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime();
 
 }  // namespace
 

@@ -22,7 +22,7 @@ void BM_FullScreenBar(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * int64_t{kScreenBytes});
 }
-BENCHMARK(BM_FullScreenBar);
+BENCHMARK(BM_FullScreenBar)->MeasureProcessCPUTime();
 
 // 1,000 thick lines of the length a fast mouse stroke makes, in all directions.
 void BM_ThousandThickLines(benchmark::State& state) {
@@ -40,7 +40,7 @@ void BM_ThousandThickLines(benchmark::State& state) {
   SetLineStyle(LineStyle::Solid, kNormalWidth);
   state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_ThousandThickLines);
+BENCHMARK(BM_ThousandThickLines)->MeasureProcessCPUTime();
 
 // The magnifier: 40 x 40 GetPixel reads around the cursor, then 80 x 80
 // PutPixel writes of the doubled view.
@@ -58,7 +58,7 @@ void BM_Magnifier(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_Magnifier);
+BENCHMARK(BM_Magnifier)->MeasureProcessCPUTime();
 
 }  // namespace
 

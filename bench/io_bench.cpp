@@ -92,7 +92,7 @@ void BM_ExpandPalette(benchmark::State& state) {
     rgb6[0] ^= 1;
   }
 }
-BENCHMARK(BM_ExpandPalette);
+BENCHMARK(BM_ExpandPalette)->MeasureProcessCPUTime();
 
 // The frame benchmarks need the window; each starts from a full screen and
 // names its kind of change.
@@ -220,7 +220,7 @@ void BM_DrawingPasses(benchmark::State& state) {
   }
   state.counters["passes_per_second"] = double(passes) * 1e6 / double(wall);
 }
-BENCHMARK(BM_DrawingPasses)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawingPasses)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -155,14 +155,14 @@ void BM_ScaleAndDither(benchmark::State& state) {
     benchmark::DoNotOptimize(screen.data());
   }
 }
-BENCHMARK(BM_ScaleAndDither)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScaleAndDither)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Writing the 790,528-byte program crash-safely (temporary, fsync, rename).
 void BM_WriteProgram(benchmark::State& state) {
   ScreenPicture screen(kScreenBytes, 17);
   for (auto _ : state) WriteProgram(screen);
 }
-BENCHMARK(BM_WriteProgram)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteProgram)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // --- the whole run ------------------------------------------------------------------
 

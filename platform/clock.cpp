@@ -61,13 +61,15 @@ bool ParseWallClock(const char* text, int64_t& seconds) {
   return true;
 }
 
-int64_t RealLocalWallSeconds() {
-  std::time_t now = std::time(nullptr);
+// The moment as a reading of the local wall clock, in local-calendar seconds.
+int64_t LocalWallSeconds(std::time_t moment) {
   std::tm local{};
-  localtime_r(&now, &local);
+  localtime_r(&moment, &local);
   return DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * kSecondsPerDay +
          local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
 }
+
+int64_t RealLocalWallSeconds() { return LocalWallSeconds(std::time(nullptr)); }
 
 // The wall clock now, as local-calendar seconds and hundredths.
 void WallClockNow(int64_t& seconds, int& hundredths) {
@@ -82,10 +84,7 @@ void WallClockNow(int64_t& seconds, int& hundredths) {
   }
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
-  std::tm local{};
-  localtime_r(&now.tv_sec, &local);
-  seconds = DaysFromCivil(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday) * kSecondsPerDay +
-            local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
+  seconds = LocalWallSeconds(now.tv_sec);
   hundredths = static_cast<int>(now.tv_nsec / 10000000);
 }
 

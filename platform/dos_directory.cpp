@@ -5,6 +5,8 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "platform/file_writes.h"
+
 namespace {
 
 char FoldCase(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
@@ -64,8 +66,7 @@ bool GetFileAttributes(const std::string& name, uint8_t* attributes) {
   if (name.empty() || name.find('\0') != std::string::npos) return false;
   struct stat info {};
   if (stat(name.c_str(), &info) != 0) return false;
-  std::size_t slash = name.find_last_of('/');
-  *attributes = AttributesOf(slash == std::string::npos ? name : name.substr(slash + 1), info);
+  *attributes = AttributesOf(BaseName(name), info);
   return true;
 }
 

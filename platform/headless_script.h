@@ -39,12 +39,12 @@
 // empties the buffer after a command; `keys` is the way to type ahead. Lines
 // that are not keys do not wait: a `shot`, `move` or `hold` right after a key
 // happens before the program has read that key, so put a `wait` between when
-// the program should act first. When the
-// script has run out, the program has one virtual second to finish what the
-// last line started; when it then polls with no key left to read (or 60
-// virtual seconds after the end, if it never reads them), the program ends
-// with exit code 3 after "headless: the input script has ended" on standard
-// error, so a test never hangs on a program that waits for more input.
+// the program should act first. When the script has run out, the program has
+// one virtual second to finish what the last line started; when it then
+// polls with no key left to read (or 60 virtual seconds after the end, if it
+// never reads them), the program ends with exit code 3 after "headless: the
+// input script has ended" on standard error, so a test never hangs on a
+// program that waits for more input.
 #pragma once
 
 #include <string>

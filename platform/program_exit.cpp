@@ -11,18 +11,18 @@
 #include "platform/screen.h"
 #include "platform/screen_png.h"
 
-namespace {
-
-// Lines can carry bytes of files (a trip's background name in a fatal error,
-// file names in the exit report); a control character among them could work
-// the terminal. Those (below 32, and 127) are shown as '?'; code page 437's
-// letters and signs from 128 on pass unchanged.
-void WriteShownLine(const std::string& line) {
-  std::string shown = line;
-  for (char& c : shown) {
+std::string ShownOnTerminal(std::string text) {
+  for (char& c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte < 32 || byte == 127) c = '?';
   }
+  return text;
+}
+
+namespace {
+
+void WriteShownLine(const std::string& line) {
+  const std::string shown = ShownOnTerminal(line);
   std::fwrite(shown.data(), 1, shown.size(), stdout);
   std::fputc('\n', stdout);
 }

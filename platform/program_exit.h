@@ -16,9 +16,9 @@ constexpr int kFailureExitCode = 255;
 [[noreturn]] void FatalError(const std::string& message);
 
 // The end of main: closes the graphics (window and screen file), writes the
-// lines (control characters in them, below 32 and 127, shown as '?'), and
-// returns the code for main to return. TRAK_SHOT=path.png saves the
-// screen as it last stood before it is closed.
+// lines (as ShownOnTerminal below shows them), and returns the code for main
+// to return. TRAK_SHOT=path.png saves the screen as it last stood before it
+// is closed.
 int FinishProgram(const ProgramExit& exit);
 
 // The whole of a program's main: runs body and returns the exit code. A
@@ -30,3 +30,10 @@ int ProgramMain(void (*body)());
 
 // Closes the window and removes the screen file ("closing the graphics mode").
 void CloseGraphics();
+
+// Text as it may go to the terminal. Lines can carry bytes of files (a trip's
+// background name in a fatal error, file names in the exit report); a
+// control character among them could work the terminal, so those (below 32,
+// and 127) are shown as '?'. Code page 437's letters and signs from 128 on
+// pass unchanged.
+std::string ShownOnTerminal(std::string text);

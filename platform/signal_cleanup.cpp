@@ -8,10 +8,17 @@
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// Every other signal whose default action ends the process and that a
+// program may catch, and the real-time ones after them; SIGXFSZ is left out
+// on purpose (WritesPastTheSizeLimitFail).
+constexpr int kOtherEndingSignals[] = {SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,    SIGUSR1, SIGSEGV,
+                                       SIGUSR2, SIGPIPE, SIGALRM, SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,
+                                       SIGPWR,  SIGSYS,  SIGSTKFLT};
 
 // The handler reads these and nothing else; they are lock-free atomics, which
 // a signal handler may read.
@@ -28,6 +35,7 @@ static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_
               std::atomic<bool>::is_always_lock_free);
 
 std::once_flag installed;
+std::once_flag installedEverywhere;
 
 // Only async-signal-safe calls from here on: kill, waitpid, unlink, pause,
 // sigaction, raise, open, close, rmdir and the getdents64 system call (the
@@ -80,12 +88,22 @@ void OnEndingSignal(int signalNumber) {
   raise(signalNumber);
 }
 
-void Install() {
+// The signals the handler is put in place for, each blocked while it runs.
+std::vector<int> HandledSignals(bool everyEndingSignal) {
+  std::vector<int> signals(std::begin(kEndingSignals), std::end(kEndingSignals));
+  if (!everyEndingSignal) return signals;
+  signals.insert(signals.end(), std::begin(kOtherEndingSignals), std::end(kOtherEndingSignals));
+  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) signals.push_back(signalNumber);
+  return signals;
+}
+
+void Install(bool everyEndingSignal) {
+  const std::vector<int> signals = HandledSignals(everyEndingSignal);
   struct sigaction cleanup {};
   cleanup.sa_handler = OnEndingSignal;
   sigemptyset(&cleanup.sa_mask);
-  for (int signalNumber : kEndingSignals) sigaddset(&cleanup.sa_mask, signalNumber);
-  for (int signalNumber : kEndingSignals) {
+  for (int signalNumber : signals) sigaddset(&cleanup.sa_mask, signalNumber);
+  for (int signalNumber : signals) {
     struct sigaction current {};
     if (sigaction(signalNumber, nullptr, &current) != 0) continue;
     const bool isDefault = (current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_DFL;
@@ -95,7 +113,9 @@ void Install() {
 
 }  // namespace
 
-void InstallSignalCleanup() { std::call_once(installed, Install); }
+void InstallSignalCleanup() { std::call_once(installed, Install, false); }
+
+void InstallSignalCleanupOnEveryEndingSignal() { std::call_once(installedEverywhere, Install, true); }
 
 namespace {
 

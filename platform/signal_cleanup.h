@@ -1,8 +1,9 @@
 // What a signal that ends the program leaves behind: nothing of ours. When
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT ends the program, the child program that
-// is running (a background picture program) is ended and waited for first,
-// so it cannot make a file again, and then the files registered here are
-// removed. The signal then ends the program as it would have without us.
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT (or, where a tool asks for it, any
+// ending signal) ends the program, the child program that is running (a
+// background picture program) is ended and waited for first, so it cannot
+// make a file again, and then the files registered here are removed. The
+// signal then ends the program as it would have without us.
 //
 // The handler is put in place only for signals whose handling is still the
 // default: a signal the program was started with ignored (nohup) stays
@@ -15,6 +16,12 @@
 
 // Puts the handler in place (once; later calls do nothing).
 void InstallSignalCleanup();
+// The same for every signal whose default action ends the process and that a
+// program may catch (SIGPIPE, SIGUSR1, SIGSEGV, the real-time signals ...),
+// SIGXFSZ apart: for a tool that only writes files (the picture maker), so
+// that no way of ending it leaves one behind. Called before any file is
+// registered.
+void InstallSignalCleanupOnEveryEndingSignal();
 
 // Registers a file to remove when an ending signal arrives. Returns the slot
 // to forget it by, or -1 when every slot is taken (then the file is left to

@@ -4,19 +4,10 @@
 
 #include <cstdio>
 
+#include "platform/file_writes.h"
 #include "support/trip/trip_file.h"
 
 namespace {
-
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
-}
 
 bool SameFile(const std::string& a, const std::string& b) {
   struct stat first {}, second {};
@@ -61,7 +52,7 @@ void CollectWarnings(const GpxRequest& request, const RideTrip& made, std::vecto
                         " beyond the 50 notes a trip holds became no note");
   if (!made.dated) warnings->push_back(request.gpxPath + " has no times: the trip is dated today");
   const std::string name = made.trip.backgroundName.str();
-  if (!FileThere(FolderOf(request.tripPath) + name))
+  if (!FileThere(FolderOf(request.tripPath) + "/" + name))
     warnings->push_back("the programs look for " + name + " beside " + BaseName(request.tripPath) +
                         ": copy it into that folder");
 }

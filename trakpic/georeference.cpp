@@ -11,12 +11,12 @@
 #include <vector>
 
 #include "platform/screen.h"  // kScreenWidth, kScreenHeight
+#include "trakpic/background_program.h"  // kScriptBlockBytes
 
 namespace {
 
+// The line stands among the first lines of the program's script block.
 constexpr std::string_view kLinePrefix = "# TRAK georeference: ";
-// The programs' script block; the line stands among its first lines.
-constexpr size_t kScriptBlockBytes = 4096;
 
 struct ProjectionName {
   MapProjection projection;

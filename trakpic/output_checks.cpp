@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_writes.h"
+
 namespace {
 
 // What tells two paths apart: the file itself when it exists, and in any case
@@ -28,10 +30,8 @@ FileIdentity IdentityOf(const std::string& path) {
     identity.device = status.st_dev;
     identity.inode = status.st_ino;
   }
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  identity.name = slash == std::string::npos ? path : path.substr(slash + 1);
-  if (stat(folder.c_str(), &status) == 0) {
+  identity.name = BaseName(path);
+  if (stat(FolderOf(path).c_str(), &status) == 0) {
     identity.folderKnown = true;
     identity.folderDevice = status.st_dev;
     identity.folderInode = status.st_ino;

@@ -6,57 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_writes.h"
+#include "platform/signal_cleanup.h"
+
 namespace {
-
-// The temporaries that exist right now, for the signal handler; plain arrays
-// so the handler touches nothing but memory and unlink. A slot's path is
-// written before the slot is marked as used, and it is marked free before it
-// can be written again, so the handler never reads a half-written path.
-constexpr int kMostTemporaries = 8;
-constexpr int kLongestPath = 4096;
-char liveTemporaries[kMostTemporaries][kLongestPath];
-std::atomic<bool> slotUsed[kMostTemporaries];
-
-void RememberTemporary(const std::string& path) {
-  if (path.size() >= kLongestPath) return;
-  for (int i = 0; i < kMostTemporaries; ++i) {
-    if (slotUsed[i].load()) continue;
-    std::memcpy(liveTemporaries[i], path.c_str(), path.size() + 1);
-    slotUsed[i].store(true);
-    return;
-  }
-}
-
-void ForgetTemporary(const std::string& path) {
-  for (int i = 0; i < kMostTemporaries; ++i)
-    if (slotUsed[i].load() && path == liveTemporaries[i]) slotUsed[i].store(false);
-}
-
-void RemoveTemporariesAndDie(int signalNumber) {
-  for (int i = 0; i < kMostTemporaries; ++i)
-    if (slotUsed[i].load()) unlink(liveTemporaries[i]);
-  // The signal is blocked while its handler runs: raised again with the
-  // default action, it ends the process as soon as the handler returns.
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-// The signals whose default action ends the process and that a program may
-// catch; SIGXFSZ is left out on purpose (it is ignored instead).
-constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,   SIGABRT, SIGBUS,
-                                  SIGFPE,  SIGUSR1, SIGSEGV, SIGUSR2, SIGPIPE,   SIGALRM, SIGTERM,
-                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO, SIGPWR, SIGSYS, SIGSTKFLT};
-
-std::string FolderOf(const std::string& path) {
-  size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
 
 std::string TemporaryPattern(const std::string& destination) {
   size_t slash = destination.rfind('/');
@@ -65,33 +21,18 @@ std::string TemporaryPattern(const std::string& destination) {
   return folder + "." + name + ".XXXXXX";
 }
 
-bool WriteAll(int fd, const uint8_t* bytes, size_t count) {
-  while (count > 0) {
-    ssize_t written = write(fd, bytes, count);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes += written;
-    count -= static_cast<size_t>(written);
-  }
-  return true;
-}
-
+// Removed before it is forgotten, so a signal in between finds nothing worse.
 void RemoveTemporary(PendingFile* pending) {
   if (pending->fd >= 0) close(pending->fd);
   pending->fd = -1;
   unlink(pending->temporary.c_str());
-  ForgetTemporary(pending->temporary);
+  ForgetRemovalOnSignal(pending->removalSlot);
+  pending->removalSlot = -1;
 }
 
 }  // namespace
 
-OutputModes ModesFromUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return {static_cast<mode_t>(0777 & ~mask), static_cast<mode_t>(0666 & ~mask)};
-}
+OutputModes ModesFromUmask() { return {NewFileMode(0777), NewFileMode(0666)}; }
 
 bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* pending, std::string* whyNot) {
   std::string pattern = TemporaryPattern(destination);
@@ -104,7 +45,7 @@ bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* p
   pthread_sigmask(SIG_BLOCK, &all, &before);
   int fd = mkostemp(name.data(), O_CLOEXEC);
   int failure = errno;
-  if (fd >= 0) RememberTemporary(name.data());
+  if (fd >= 0) pending->removalSlot = RemoveOnEndingSignal(name.data());
   pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (fd < 0) {
     *whyNot = "cannot write " + destination + ": " + std::strerror(failure);
@@ -135,20 +76,18 @@ bool FillPendingFile(PendingFile* pending, const std::vector<uint8_t>& bytes, st
 
 bool CommitFiles(std::vector<PendingFile>* pending, std::string* whyNot) {
   for (size_t i = 0; i < pending->size(); ++i) {
-    const PendingFile& file = (*pending)[i];
+    PendingFile& file = (*pending)[i];
     if (rename(file.temporary.c_str(), file.destination.c_str()) != 0) {
       *whyNot = "cannot write " + file.destination + ": " + std::strerror(errno);
       pending->erase(pending->begin(), pending->begin() + static_cast<long>(i));
       DiscardFiles(pending);
       return false;
     }
-    ForgetTemporary(file.temporary);
+    // Renamed: the file is the user's now, no longer ours to remove.
+    ForgetRemovalOnSignal(file.removalSlot);
+    file.removalSlot = -1;
     // Make the rename itself durable.
-    int folder = open(FolderOf(file.destination).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folder >= 0) {
-      fsync(folder);
-      close(folder);
-    }
+    SyncFolder(FolderOf(file.destination));
   }
   pending->clear();
   return true;
@@ -159,23 +98,7 @@ void DiscardFiles(std::vector<PendingFile>* pending) {
   pending->clear();
 }
 
-namespace {
-
-// A signal that was ignored when the run began (nohup, a background job)
-// stays ignored.
-void CatchUnlessIgnored(int signalNumber) {
-  struct sigaction now {};
-  if (sigaction(signalNumber, nullptr, &now) != 0 || now.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = RemoveTemporariesAndDie;
-  sigemptyset(&action.sa_mask);
-  sigaction(signalNumber, &action, nullptr);
-}
-
-}  // namespace
-
 void RemoveTemporariesOnSignals() {
-  for (int signalNumber : kEndingSignals) CatchUnlessIgnored(signalNumber);
-  for (int signalNumber = SIGRTMIN; signalNumber <= SIGRTMAX; ++signalNumber) CatchUnlessIgnored(signalNumber);
-  signal(SIGXFSZ, SIG_IGN);
+  InstallSignalCleanupOnEveryEndingSignal();
+  WritesPastTheSizeLimitFail();
 }

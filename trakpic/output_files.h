@@ -18,6 +18,7 @@ struct PendingFile {
   std::string temporary;
   int fd = -1;  // open until filled
   mode_t mode = 0;
+  int removalSlot = -1;  // signal_cleanup.h's, while the temporary is ours
 };
 
 // The modes new files get: the program 0777 and the other files 0666, less

@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <string>
 
-#include "trakpic/progress.h"
+#include "support/files/progress.h"
 #include "trakpic/row_queue.h"
 
 // The largest picture taken, in pixels (a decoding time of a few seconds),

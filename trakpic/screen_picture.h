@@ -8,10 +8,10 @@
 
 #include <string>
 
+#include "support/files/progress.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/picture.h"
 #include "trakpic/picture_reader.h"
-#include "trakpic/progress.h"
 
 // The picture's size as its file declares it.
 struct PictureSize {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_writes.h"
 #include "trakpic/background_program.h"
 #include "trakpic/georeference.h"
 #include "trakpic/nearest_colour.h"
@@ -38,6 +39,11 @@ constexpr const char* kUsage =
     "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
     " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]";
 constexpr const char* kDefaultPaletteName = "TRAKO.PAL";
+// Nothing is shown for work that ends within about half a second on a
+// terminal or two seconds elsewhere; a terminal line changes at most ten
+// times a second.
+constexpr ProgressPacing kProgressPacing{std::chrono::milliseconds(500), std::chrono::seconds(2),
+                                         std::chrono::milliseconds(100)};
 
 struct Request {
   std::string picturePath;
@@ -145,11 +151,6 @@ std::string DefaultPalettePath() {
   return kDefaultPaletteName;
 }
 
-std::string BaseName(const std::string& path) {
-  size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
 // The programs offer only "*.EXE" files, and a trip file keeps at most 12
 // characters of the name: say so, but make the file all the same.
 void WarnAboutName(const std::string& name) {
@@ -203,8 +204,7 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   }
 
   const std::string name = BaseName(request.programPath);
-  Progress progress = StartProgress(name);
-  BeginProgressStage(&progress, 0.0, 1.0);
+  Progress progress = StartProgress("trakpic: making " + name, kProgressPacing);
   NearestColourTable table = MakeNearestColourTable(palette);
   ScreenPicture screen;
   PictureSize size;

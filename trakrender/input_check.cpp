@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
 #include "support/files/run_program.h"
 #include "support/trip/trip_file.h"
@@ -34,13 +35,6 @@ bool ReadableFile(const std::string& path, off_t* size, std::string* why) {
   std::fclose(file);
   *size = info.st_size;
   return true;
-}
-
-// A name the trip file holds, fit for a terminal: control characters as '?'.
-std::string Shown(std::string name) {
-  for (char& c : name)
-    if (static_cast<unsigned char>(c) < 32 || c == 127) c = '?';
-  return name;
 }
 
 // What is wrong with the trip file of this size and header; empty when it
@@ -94,7 +88,7 @@ bool CheckReplayInputs(const std::string& tripPath, bool panel, std::string* why
   const std::string picture = header.backgroundName.str();
   if (!IsBackgroundProgram(picture)) {
     *whyNot = picture.empty() ? "the trip " + tripPath + " names no picture program"
-                              : "the picture program " + Shown(picture) + " that " + tripPath +
+                              : "the picture program " + ShownOnTerminal(picture) + " that " + tripPath +
                                     " names is not in this folder (a file whose third byte is 255)";
     return false;
   }

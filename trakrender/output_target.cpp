@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/file_writes.h"
 #include "platform/own_files.h"
 #include "platform/signal_cleanup.h"
 
@@ -15,29 +16,9 @@ namespace {
 
 constexpr const char* kTemporaryPrefix = ".trakrender-";
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  if (slash == std::string::npos) return ".";
-  if (slash == 0) return "/";
-  return path.substr(0, slash);
-}
-
 bool Cannot(const std::string& what, int error, std::string* whyNot) {
   *whyNot = "cannot write " + what + ": " + std::strerror(error);
   return false;
-}
-
-bool WriteAll(int fd, const std::vector<uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    done += static_cast<std::size_t>(written);
-  }
-  return true;
 }
 
 bool SyncPath(const std::string& path, int flags) {
@@ -48,17 +29,21 @@ bool SyncPath(const std::string& path, int flags) {
   return synced;
 }
 
+// The temporary is no longer ours: an ending signal leaves it alone.
+void LetGoOfTemporary(OutputTarget* target) {
+  if (target->folder) {
+    ForgetFolderRemovalOnSignal(target->removalSlot);
+  } else {
+    ForgetRemovalOnSignal(target->removalSlot);
+  }
+  target->removalSlot = -1;
+  target->temporary.clear();
+}
+
 // What killed runs left in the folder: their files and their frame folders.
 void RemoveKilledRunsLeftovers(const std::string& folder) {
   RemoveDeadLeftovers(folder, kTemporaryPrefix);
   RemoveDeadLeftoverFolders(folder, kTemporaryPrefix);
-}
-
-// The mode the user's umask gives a new file (or folder).
-mode_t UsualMode(mode_t full) {
-  const mode_t mask = umask(0);
-  umask(mask);
-  return full & ~mask;
 }
 
 }  // namespace
@@ -106,16 +91,16 @@ bool OpenOutputFolder(const std::string& destination, OutputTarget* target, std:
 bool WriteFileInFolder(const OutputTarget& target, const std::string& name, const std::vector<uint8_t>& bytes,
                        std::string* whyNot) {
   const std::string path = target.temporary + "/" + name;
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, UsualMode(0666));
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode(0666));
   if (fd < 0) return Cannot(target.destination + "/" + name, errno, whyNot);
-  const bool written = WriteAll(fd, bytes);
+  const bool written = WriteAll(fd, bytes.data(), bytes.size());
   const int error = errno;
   if (close(fd) != 0 || !written) return Cannot(target.destination + "/" + name, written ? errno : error, whyNot);
   return true;
 }
 
 bool WriteOutputBytes(const OutputTarget& target, const std::vector<uint8_t>& bytes, std::string* whyNot) {
-  return WriteAll(target.fd, bytes) || Cannot(target.destination, errno, whyNot);
+  return WriteAll(target.fd, bytes.data(), bytes.size()) || Cannot(target.destination, errno, whyNot);
 }
 
 bool CommitOutput(OutputTarget* target, std::string* whyNot) {
@@ -128,10 +113,10 @@ bool CommitOutput(OutputTarget* target, std::string* whyNot) {
       if (item->d_name[0] != '.') synced &= SyncPath(target->temporary + "/" + item->d_name, O_RDONLY);
     closedir(frames);
     if (!synced || !SyncPath(target->temporary, O_RDONLY | O_DIRECTORY) ||
-        chmod(target->temporary.c_str(), UsualMode(0777)) != 0)
+        chmod(target->temporary.c_str(), NewFileMode(0777)) != 0)
       return Cannot(target->destination, errno, whyNot);
   } else {
-    if (fsync(target->fd) != 0 || fchmod(target->fd, UsualMode(0666)) != 0)
+    if (fsync(target->fd) != 0 || fchmod(target->fd, NewFileMode(0666)) != 0)
       return Cannot(target->destination, errno, whyNot);
     const int fd = target->fd;
     target->fd = -1;
@@ -146,14 +131,8 @@ bool CommitOutput(OutputTarget* target, std::string* whyNot) {
     return Cannot(target->destination, error, whyNot);
   }
   // Renamed: the file is the user's now, no longer ours to remove.
-  if (target->folder) {
-    ForgetFolderRemovalOnSignal(target->removalSlot);
-  } else {
-    ForgetRemovalOnSignal(target->removalSlot);
-  }
-  target->removalSlot = -1;
-  target->temporary.clear();
-  SyncPath(FolderOf(target->destination), O_RDONLY | O_DIRECTORY);
+  LetGoOfTemporary(target);
+  SyncFolder(FolderOf(target->destination));
   return true;
 }
 
@@ -174,11 +153,5 @@ void DiscardOutput(OutputTarget* target) {
     }
   }
   // Removed before it is forgotten, so a signal in between finds nothing worse.
-  if (target->folder) {
-    ForgetFolderRemovalOnSignal(target->removalSlot);
-  } else {
-    ForgetRemovalOnSignal(target->removalSlot);
-  }
-  target->removalSlot = -1;
-  target->temporary.clear();
+  LetGoOfTemporary(target);
 }

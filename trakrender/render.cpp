@@ -3,23 +3,23 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/file_writes.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"
+#include "support/files/progress.h"
 #include "trakrender/frame_maker.h"
 #include "trakrender/frame_output.h"
 #include "trakrender/frame_plan.h"
 #include "trakrender/input_check.h"
 #include "trakrender/output_target.h"
-#include "trakrender/progress.h"
 #include "trakrender/replay.h"
 
 namespace {
 
-std::string BaseName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
+// Nothing for the first second, so short work stays quiet.
+constexpr ProgressPacing kProgressPacing{std::chrono::seconds(1), std::chrono::seconds(1),
+                                         std::chrono::milliseconds(0)};
 
 // The replay and its output; false with one line.
 bool Render(const RenderRequest& request, OutputTarget& target, std::string* summary, std::string* whyNot) {
@@ -27,7 +27,8 @@ bool Render(const RenderRequest& request, OutputTarget& target, std::string* sum
   LoadReplayTrip(request.tripPath);
   ReplayWalk walk = BeginReplay(request.panel);
   FrameMaker maker = StartFrameMaker(request.scale);
-  RenderProgress progress = StartRenderProgress(BaseName(request.tripPath) + " -> " + request.outputPath);
+  Progress progress =
+      StartProgress("trakrender: " + BaseName(request.tripPath) + " -> " + request.outputPath, kProgressPacing);
   const std::string size = std::to_string(kScreenWidth / request.scale) + " x " +
                            std::to_string(kScreenHeight / request.scale);
 
@@ -49,10 +50,10 @@ bool Render(const RenderRequest& request, OutputTarget& target, std::string* sum
   for (int index = 0; ok && index < output.plan.frames; ++index) {
     if (index > 0) AdvanceReplay(walk, output.plan.elementsPerFrame);
     ok = PutFrame(output, TakeFrame(maker), index, whyNot);
-    ReportRenderProgress(progress, (index + 1.0) / output.plan.frames);
+    ReportProgress(&progress, (index + 1.0) / output.plan.frames);
   }
   ok = ok && FinishFrames(output, whyNot);
-  EndRenderProgress(progress);
+  EndProgress(&progress);
   if (!ok) {
     AbandonFrames(output);
     return false;

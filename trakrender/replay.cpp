@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/file_writes.h"
 #include "platform/run_mode.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
@@ -39,8 +40,7 @@ void CloseReplayScreen() { CloseScreen(); }
 
 void LoadReplayTrip(const std::string& tripPath) {
   ResetTrip(trip);
-  const std::size_t slash = tripPath.rfind('/');
-  trip.fileName = slash == std::string::npos ? tripPath : tripPath.substr(slash + 1);
+  trip.fileName = BaseName(tripPath);
   ReadTripFile(trip, tripPath);
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/dos_directory.h"
+#include "platform/file_writes.h"
 
 bool FileExists(const std::string& name) {
   uint8_t attributes = 0;
@@ -40,8 +41,7 @@ int32_t FileSizeOf(const std::string& name) {
   if (found.empty()) return -1;
   // The search ignores case; where a file of exactly this name is among the
   // matches it is the one meant (a Linux folder may hold "a.trp" and "A.TRP").
-  std::size_t slash = name.find_last_of('/');
-  std::string bareName = slash == std::string::npos ? name : name.substr(slash + 1);
+  const std::string bareName = BaseName(name);
   const DirectoryEntry* chosen = &found.front();
   for (const DirectoryEntry& entry : found)
     if (entry.name == bareName) {

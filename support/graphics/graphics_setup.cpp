@@ -1,11 +1,10 @@
 #include "support/graphics/graphics_setup.h"
 
-#include <cstdio>
-
-#include "platform/input_source.h"
 #include "platform/draw.h"
+#include "platform/input_source.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
+#include "support/files/file_helpers.h"
 
 void InitGraphics(const std::string& windowTitle) {
   std::string whyNot;
@@ -15,11 +14,8 @@ void InitGraphics(const std::string& windowTitle) {
 void LoadPalette(const std::string& fileName) {
   // Zeroed on every load: a short file leaves nothing of an earlier palette.
   uint8_t table[768] = {};
-  if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
-    std::size_t ignored = std::fread(table, 1, sizeof table, file);
-    (void)ignored;
-    std::fclose(file);
-  }
+  const std::string bytes = ReadFileStart(fileName, sizeof table);
+  bytes.copy(reinterpret_cast<char*>(table), bytes.size());
   SetVgaPalette(table);
 }
 

@@ -1,10 +1,10 @@
 #include "support/shared/icon.h"
 
 #include <cstdint>
-#include <cstdio>
 
 #include "platform/draw.h"
 #include "platform/program_exit.h"
+#include "support/files/file_helpers.h"
 
 namespace {
 
@@ -22,13 +22,9 @@ int ColourOfCode(uint8_t code) {
 }  // namespace
 
 void DrawIcon(const std::string& fileName, int x, int y) {
-  uint8_t codes[kColumns * kRows];
-  std::size_t got = 0;
-  if (std::FILE* file = std::fopen(fileName.c_str(), "rb")) {
-    got = std::fread(codes, 1, sizeof codes, file);
-    std::fclose(file);
-  }
-  if (got != sizeof codes) EndProgram(255, {fileName + " - nenesiel som!"});
+  const std::string codes = ReadFileStart(fileName, kColumns * kRows);
+  if (codes.size() != kColumns * kRows) EndProgram(255, {fileName + " - nenesiel som!"});
   for (int c = 0; c < kColumns; ++c)
-    for (int r = 0; r < kRows; ++r) PutPixel(x + c, y + r, ColourOfCode(codes[kRows * c + r]));
+    for (int r = 0; r < kRows; ++r)
+      PutPixel(x + c, y + r, ColourOfCode(static_cast<uint8_t>(codes[kRows * c + r])));
 }

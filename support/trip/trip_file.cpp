@@ -1,12 +1,11 @@
 #include "support/trip/trip_file.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/file_writes.h"
 #include "platform/own_files.h"
 #include "platform/program_exit.h"
 #include "platform/signal_cleanup.h"
@@ -188,39 +187,6 @@ std::size_t WholeRecordsFrom(const std::string& bytes, std::size_t at, std::size
 
 // --- The crash-safe replacement of a file. ---
 
-bool WriteAll(int fd, const std::string& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    done += static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-std::string FolderOf(const std::string& fileName) {
-  std::size_t slash = fileName.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : fileName.substr(0, slash);
-}
-
-mode_t NewFileMode() {
-  mode_t mask = umask(0);
-  umask(mask);
-  return 0666 & ~mask;
-}
-
-// Makes the rename durable. Folders whose file system cannot sync them
-// (or that cannot be opened for it) are left as they are.
-bool SyncFolder(const std::string& folder) {
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return true;
-  bool synced = fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP || errno == EROFS;
-  close(fd);
-  return synced;
-}
-
 bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
   if (fileName.empty() || fileName.back() == '/' || fileName.find('\0') != std::string::npos) return false;
   struct stat old {};
@@ -238,8 +204,8 @@ bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
   if (fd < 0) return false;
   // The new file keeps the old one's permissions, or gets a new file's.
   // Best effort: some file systems (FAT) refuse to change them.
-  (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode());
-  bool written = WriteAll(fd, bytes) && fsync(fd) == 0;
+  (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode(0666));
+  bool written = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   const bool renamed = written && rename(temporary.c_str(), fileName.c_str()) == 0;
   if (!renamed) unlink(temporary.c_str());

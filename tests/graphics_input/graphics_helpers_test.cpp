@@ -1,6 +1,8 @@
 // The shared drawing helpers and the graphics set-up, checked on the screen.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <string>
 
@@ -175,6 +177,15 @@ TEST_F(GraphicsHelpersTest, ALaterShortOrMissingPaletteKeepsNothingOfAnEarlierOn
     std::string expected = c.bytes + std::string(768 - c.bytes.size(), '\0');
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries), 768), expected) << c.what;
   }
+}
+
+TEST_F(GraphicsHelpersTest, APaletteThatIsNoFileLoadsBlackAtOnce) {
+  TempFolder folder;
+  LoadPalette(WritePaletteFile(folder, std::string(768, '\x2A')));
+  const std::string fifo = (folder.path / "FIFO.PAL").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  LoadPalette(fifo);  // no one writes the FIFO: a read of it would wait for ever
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(PaletteEntries()), 768), std::string(768, '\0'));
 }
 
 TEST_F(GraphicsHelpersTest, AllFourStrokeFontsRegister) {

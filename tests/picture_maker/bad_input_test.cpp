@@ -151,7 +151,7 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {
   // Every entry of the folder: its kind, and a regular file's bytes.
   std::map<std::string, std::pair<mode_t, std::vector<uint8_t>>> Snapshot() const {
     std::map<std::string, std::pair<mode_t, std::vector<uint8_t>>> entries;
-    for (const std::string& name : FolderEntries(folder_.path)) {
+    for (const std::string& name : FolderNames(folder_.path)) {
       struct stat status;
       lstat(In(name).c_str(), &status);
       const bool regular = S_ISREG(status.st_mode) && access(In(name).c_str(), R_OK) == 0;
@@ -196,7 +196,7 @@ TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
   }
   EXPECT_EQ(Snapshot(), before) << "a file of the folder was made, changed or removed";
   if (FileExists(In("out"))) {
-    EXPECT_TRUE(FolderEntries(In("out")).empty());
+    EXPECT_TRUE(FolderNames(In("out")).empty());
   }
 }
 

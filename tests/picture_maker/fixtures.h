@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/temp_folder.h"
 
 // A picture for a fixture: channels 1 (grey), 2 (grey, alpha), 3 (RGB) or 4
@@ -31,7 +32,6 @@ void WriteJpeg(const std::string& path, const TestPicture& picture, int quality,
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);
 bool FileExists(const std::string& path);
-std::vector<std::string> FolderEntries(const std::string& folder);  // sorted names
 
 // Lets the runs as "nobody" reach into the test's folder.
 void OpenToOthers(const TempFolder& folder);

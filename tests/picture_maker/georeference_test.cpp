@@ -120,14 +120,14 @@ TEST_P(BadBoundsTest, AreWrongUsageAndMakeNoFile) {
   const BadBounds& bad = GetParam();
   TempFolder folder;
   WritePng((folder.path / "map.png").string(), UniformPicture(64, 48, {90, 160, 70}), PngKind::kDirect8);
-  const std::vector<std::string> before = FolderEntries(folder.path.string());
+  const std::vector<std::string> before = FolderNames(folder.path.string());
   std::vector<std::string> command = {TrakpicPath(), "map.png", "G.EXE"};
   command.insert(command.end(), bad.arguments.begin(), bad.arguments.end());
   RunResult run = RunCommand(command, folder.path.string());
   EXPECT_EQ(run.exitCode, 2);
   EXPECT_EQ(run.err.substr(0, run.err.find('\n')), bad.message);
   EXPECT_EQ(run.out, "");
-  EXPECT_EQ(FolderEntries(folder.path.string()), before);
+  EXPECT_EQ(FolderNames(folder.path.string()), before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, BadBoundsTest, ::testing::ValuesIn(kBadBounds),

@@ -84,7 +84,7 @@ pid_t Start(const std::vector<std::string>& argv, const std::string& folder) {
 // The hidden temporaries of the folder (".NAME.XXXXXX").
 int TemporaryCount(const std::string& folder) {
   int count = 0;
-  for (const std::string& name : FolderEntries(folder)) count += name[0] == '.';
+  for (const std::string& name : FolderNames(folder)) count += name[0] == '.';
   return count;
 }
 
@@ -142,7 +142,7 @@ TEST_P(SignalTest, RunEndedBySignalLeavesNoTemporary) {
   sigaction(SIGPIPE, &before, nullptr);
 
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << "status " << status;
-  EXPECT_EQ(FolderEntries(folder_.path), (std::vector<std::string>{"in.png"}));
+  EXPECT_EQ(FolderNames(folder_.path), (std::vector<std::string>{"in.png"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, SignalTest, ::testing::ValuesIn(kSignals),

@@ -102,7 +102,7 @@ TEST_P(ProgramFileTest, IsAShellScriptMarkedWith255AndFollowedByThePicture) {
       EXPECT_NEAR(mean[c], expected[c], format.tolerance) << "quadrant " << quadrant << " channel " << c;
   }
   // Nothing else is left in the folder.
-  EXPECT_EQ(FolderEntries(folder_.path), (std::vector<std::string>{"Q.EXE", "Q.EXE.RAW", format.file}));
+  EXPECT_EQ(FolderNames(folder_.path), (std::vector<std::string>{"Q.EXE", "Q.EXE.RAW", format.file}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, ProgramFileTest, ::testing::ValuesIn(kFormats),
@@ -220,7 +220,7 @@ TEST_P(NoScreenTest, ProgramSaysSoAndMakesNoFile) {
   size_t folder = expected.find("FOLDER");
   if (folder != std::string::npos) expected.replace(folder, 6, folder_.path);
   EXPECT_EQ(run.err, expected);
-  EXPECT_EQ(FolderEntries(folder_.path), (std::vector<std::string>{"P.EXE", "P.EXE.RAW", "p.png"}));
+  EXPECT_EQ(FolderNames(folder_.path), (std::vector<std::string>{"P.EXE", "P.EXE.RAW", "p.png"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(NoScreen, NoScreenTest, ::testing::ValuesIn(kNoScreens),
@@ -410,7 +410,7 @@ TEST_F(PictureMakerTest, FailedRunLeavesTheExistingProgramAsItWas) {
   RunResult run = RunCommand({TrakpicPath(), "broken.png", "P.EXE", "--palette", PalettePath()}, folder_.path);
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ReadBytes(In("P.EXE")), before);
-  EXPECT_EQ(FolderEntries(folder_.path), (std::vector<std::string>{"P.EXE", "P.EXE.RAW", "broken.png", "p.png"}));
+  EXPECT_EQ(FolderNames(folder_.path), (std::vector<std::string>{"P.EXE", "P.EXE.RAW", "broken.png", "p.png"}));
 }
 
 TEST_F(PictureMakerTest, PreviewIsAPalettedPngOfTheSamePixels) {

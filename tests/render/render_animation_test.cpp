@@ -201,7 +201,7 @@ TEST(RenderAnimation, AFrameFolderHoldsTheAnimationsFramesAndTheHold) {
     std::snprintf(name, sizeof name, "frame-%05d.png", n);
     expected.push_back(name);
   }
-  ASSERT_EQ(Entries(folder.path / "frames"), expected);
+  ASSERT_EQ(FolderNames(folder.path / "frames"), expected);
   for (int n = 1; n <= 11; ++n) {
     const ScreenShot frame = ReadPicture(folder.path / "frames" / expected[n - 1]);
     EXPECT_TRUE(SameScreen(frame, gif.frames[std::min(n, 6) - 1].picture)) << expected[n - 1];

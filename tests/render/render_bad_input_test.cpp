@@ -75,6 +75,10 @@ TEST(RenderBadInput, EachIsRefusedInOneLineAndLeavesNothing) {
        {"T.TRP", "out.gif"},
        "trakrender: the picture program NOTPIC.EXE that T.TRP names is not in this folder (a file whose third "
        "byte is 255)"},
+      {"a picture named with control characters", [](const TestFolder& f) { TripOn(f, "T.TRP", "A\x1b[2J\x7f.EXE"); },
+       {"T.TRP", "out.png"},
+       "trakrender: the picture program A?[2J?.EXE that T.TRP names is not in this folder (a file whose third "
+       "byte is 255)"},
       {"no picture named", [](const TestFolder& f) { TripOn(f, "T.TRP", ""); }, {"T.TRP", "out.gif"},
        "trakrender: the trip T.TRP names no picture program"},
       {"no palette", [](const TestFolder& f) { fs::remove(f.path / "TRAKPL.PAL"); }, {"VYLET.TRP", "out.png"},
@@ -104,12 +108,12 @@ TEST(RenderBadInput, EachIsRefusedInOneLineAndLeavesNothing) {
     SCOPED_TRACE(c.what);
     TestFolder folder;
     if (c.setUp) c.setUp(folder);
-    const std::vector<std::string> before = Entries(folder.path);
+    const std::vector<std::string> before = FolderNames(folder.path);
     ProgramRun run = RunRender(folder, c.arguments);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, c.line + "\n");
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(Entries(folder.path), before);
+    EXPECT_EQ(FolderNames(folder.path), before);
   }
 }
 
@@ -118,7 +122,7 @@ TEST(RenderBadInput, TheOutputFolderWithFilesKeepsThem) {
   fs::create_directory(folder.path / "frames");
   std::ofstream(folder.path / "frames" / "keep.txt") << "mine\n";
   EXPECT_EQ(RunRender(folder, {"VYLET.TRP", "frames/"}).exitCode, 1);
-  EXPECT_EQ(Entries(folder.path / "frames"), std::vector<std::string>{"keep.txt"});
+  EXPECT_EQ(FolderNames(folder.path / "frames"), std::vector<std::string>{"keep.txt"});
 }
 
 TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
@@ -142,7 +146,7 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
       {{"VYLET.TRP", "out.gif", "--speed", "2"}, "trakrender: unknown option --speed"},
   };
   TestFolder folder;
-  const std::vector<std::string> before = Entries(folder.path);
+  const std::vector<std::string> before = FolderNames(folder.path);
   for (const auto& [arguments, line] : cases) {
     ProgramRun run = RunRender(folder, arguments);
     EXPECT_EQ(run.exitCode, 2) << line;
@@ -150,19 +154,19 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
               line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/ [--panel] [--fps N] "
                      "[--elements-per-frame N] [--hold S] [--scale 1|2]\n");
   }
-  EXPECT_EQ(Entries(folder.path), before);
+  EXPECT_EQ(FolderNames(folder.path), before);
 }
 
 TEST(RenderBadInput, AWriteThatFailsHalfWayLeavesNothing) {
   TestFolder folder;
-  const std::vector<std::string> before = Entries(folder.path);
+  const std::vector<std::string> before = FolderNames(folder.path);
   // Room for the screen file (786,432 bytes), not for the whole animation.
   ProgramRun run = RunProgramWithArguments(folder.path, "/usr/bin/prlimit",
                                            {"--fsize=900000", "./trakrender", "VYLET.TRP", "vylet.gif", "--panel",
                                             "--elements-per-frame", "1"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(ErrorsBesideProgress(run), "trakrender: cannot write vylet.gif: File too large\n");
-  EXPECT_EQ(Entries(folder.path), before);
+  EXPECT_EQ(FolderNames(folder.path), before);
 }
 
 TEST(RenderBadInput, WhatAKilledRunLeftIsRemovedByTheNextRun) {
@@ -178,7 +182,7 @@ TEST(RenderBadInput, WhatAKilledRunLeftIsRemovedByTheNextRun) {
   // One of a run that still goes stays.
   const std::string live = ".trakrender-" + std::to_string(getpid()) + "-kK1mM2";
   std::ofstream(folder.path / live) << "being written";
-  const std::vector<std::string> before = Entries(folder.path);
+  const std::vector<std::string> before = FolderNames(folder.path);
 
   ASSERT_EQ(RunRender(folder, {"VYLET.TRP", "vylet.png"}).exitCode, 0);
   std::vector<std::string> expected;
@@ -186,7 +190,7 @@ TEST(RenderBadInput, WhatAKilledRunLeftIsRemovedByTheNextRun) {
     if (name.rfind(dead, 0) != 0) expected.push_back(name);
   expected.push_back("vylet.png");
   std::sort(expected.begin(), expected.end());
-  EXPECT_EQ(Entries(folder.path), expected);
+  EXPECT_EQ(FolderNames(folder.path), expected);
 }
 
 // Where the run's screen file lives (the private folder of the programs).
@@ -214,7 +218,7 @@ TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
     trip.segmentCount = 5000;
     for (int k = 62; k <= 5000; ++k) trip.track[k] = trip.track[2 + (k - 2) % 60];
     WriteTrip(folder, "LONG.TRP", trip);
-    const std::vector<std::string> before = Entries(folder.path);
+    const std::vector<std::string> before = FolderNames(folder.path);
 
     const pid_t render = fork();
     if (render == 0) {
@@ -227,7 +231,7 @@ TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
     bool writing = false;
     for (int wait = 0; wait < 2000 && !writing; ++wait) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      for (const std::string& name : Entries(folder.path))
+      for (const std::string& name : FolderNames(folder.path))
         if (name.rfind(".trakrender-", 0) == 0 && fs::exists(folder.path / name / "frame-00003.png")) writing = true;
     }
     EXPECT_TRUE(writing);
@@ -235,7 +239,7 @@ TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
     int status = 0;
     waitpid(render, &status, 0);
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
-    EXPECT_EQ(Entries(folder.path), before);
+    EXPECT_EQ(FolderNames(folder.path), before);
     for (const fs::path& privateFolder : PrivateFolders())
       EXPECT_FALSE(HasEntryStartingWith(privateFolder, "screen-" + std::to_string(render) + "-")) << privateFolder;
   }

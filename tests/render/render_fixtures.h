@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/trip/trip_document.h"
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/png_shot.h"
 #include "tests/harness/program_run.h"
 #include "tests/harness/scenario.h"
@@ -68,6 +69,3 @@ ScreenShot ReadPicture(const std::filesystem::path& path);
 // The element number the player's status line shows ("Cislo:" n "/" ...),
 // 0 when the line shows none.
 int StatusElement(const ScreenShot& shot);
-
-// The names in a folder, sorted.
-std::vector<std::string> Entries(const std::filesystem::path& folder);

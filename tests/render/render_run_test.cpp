@@ -39,7 +39,7 @@ TEST(RenderRun, ReplacesAnEarlierOutputAndAnEmptyFolderWhole) {
   ASSERT_EQ(RunRender(folder, {"VYLET.TRP", "frames/", "--elements-per-frame", "100", "--hold", "0"}).exitCode, 0);
   ScreenShot picture;
   EXPECT_TRUE(ReadScreenShot((folder.path / "vylet.png").string(), &picture));
-  EXPECT_EQ(Entries(folder.path / "frames"),
+  EXPECT_EQ(FolderNames(folder.path / "frames"),
             (std::vector<std::string>{"frame-00001.png", "frame-00002.png", "frame-00003.png"}));
   // As any new file and folder of the user's.
   const mode_t mask = CurrentUmask();

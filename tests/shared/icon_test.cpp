@@ -1,6 +1,6 @@
 // The icons: 2400 bytes read afresh, 60 columns of 40 pixel codes each,
 // code 0 black, code 2 colour 179, every other code colour 255; every pixel
-// drawn. A missing, short or unreadable file stops the program.
+// drawn. A missing, short or unreadable file stops the program, at once.
 #include "support/shared/icon.h"
 
 #include <sys/stat.h>
@@ -74,6 +74,7 @@ TEST_F(Icon, AFileThatCannotGiveTheIconStopsTheProgramWithExitCode255) {
       {"one byte short", [] { WriteBytes("TRAKPL_B.DAT", std::string(2399, '\x02')); }},
       {"empty", [] { WriteBytes("TRAKPL_B.DAT", ""); }},
       {"a folder", [] { mkdir("TRAKPL_B.DAT", 0755); }},
+      {"a FIFO, which no one writes", [] { mkfifo("TRAKPL_B.DAT", 0600); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -273,7 +273,7 @@ TEST_F(LeftoversTest, KilledRunsScreenFilesGoWhenTheScreenIsMadeAgain) {
   EXPECT_EQ(NamesIn(folder), With(leftovers.kept, {BaseName(ScreenPath())}));
   CloseScreen();
   EXPECT_EQ(NamesIn(folder), leftovers.kept);
-  EXPECT_EQ(ReadBytes(folder + "/TARGET.TXT"), "the link's target");
+  EXPECT_EQ(FileBytes(folder + "/TARGET.TXT"), "the link's target");
 }
 
 TEST_F(LeftoversTest, KilledRunsSaveTemporariesGoWhenTheFolderIsSavedInAgain) {
@@ -284,7 +284,7 @@ TEST_F(LeftoversTest, KilledRunsSaveTemporariesGoWhenTheFolderIsSavedInAgain) {
 
   ASSERT_TRUE(WriteTripFile(MakeTrip(3, 1), "TRASA.TRP"));
   EXPECT_EQ(NamesIn("."), With(leftovers.kept, {"TRASA.TRP"}));
-  EXPECT_EQ(ReadBytes("TARGET.TXT"), "the link's target");
+  EXPECT_EQ(FileBytes("TARGET.TXT"), "the link's target");
   // A trip saved into another folder tidies that folder.
   ASSERT_EQ(mkdir("INY", 0755), 0);
   const std::string stale = ".trak-save-" + std::to_string(DeadPid()) + "-q1w2e3";
@@ -368,7 +368,7 @@ TEST_F(LeftoversTest, AnEndingSignalRemovesTheScreenFileWholeNameAndAll) {
       EXPECT_EQ(ending.signal, signalNumber);
       EXPECT_EQ(NamesIn(Parent(path)), std::set<std::string>{});
       if (path.size() > 511) {
-        EXPECT_EQ(ReadBytes(cut), "not the screen file");
+        EXPECT_EQ(FileBytes(cut), "not the screen file");
         unlink(cut.c_str());
       }
     }
@@ -394,7 +394,7 @@ TEST_F(LeftoversTest, AnEndingSignalWhileAPictureProgramRunsEndsItBeforeTheScree
       _exit(4);
     });
     ASSERT_TRUE(AppearsWithin10Seconds("PID"));
-    const pid_t picture = std::stoi(ReadBytes("PID"));
+    const pid_t picture = std::stoi(FileBytes("PID"));
 
     ASSERT_EQ(kill(child, signalNumber), 0);
     Ending ending = WaitFor(child);
@@ -424,7 +424,7 @@ TEST_F(LeftoversTest, AnEndingSignalDuringASaveLeavesTheOldFileAndNoTemporary) {
       const std::set<std::string> folders = {"runtime", "temp"};
       EXPECT_EQ(NamesIn("."), oldFile ? With(folders, {"TRASA.TRP"}) : folders);
       if (oldFile) {
-        EXPECT_EQ(ReadBytes("TRASA.TRP"), "old content");
+        EXPECT_EQ(FileBytes("TRASA.TRP"), "old content");
       }
     }
   }
@@ -456,9 +456,9 @@ TEST_F(LeftoversTest, PastTheFileSizeLimitASaveFailsAndLeavesNoTemporary) {
     const std::set<std::string> folders = {"runtime", "temp"};
     EXPECT_EQ(NamesIn("."), c.oldFile || c.saved ? With(folders, {"TRASA.TRP"}) : folders);
     if (c.saved) {
-      EXPECT_EQ(ReadBytes("TRASA.TRP").size(), 480u);
+      EXPECT_EQ(FileBytes("TRASA.TRP").size(), 480u);
     } else if (c.oldFile) {
-      EXPECT_EQ(ReadBytes("TRASA.TRP"), "old content");
+      EXPECT_EQ(FileBytes("TRASA.TRP"), "old content");
     }
   }
 }

@@ -26,7 +26,7 @@ void MakeMarkerProgram(const std::string& name) {
 // path as "./NAME" (dash) or in full (bash), both that one file. Empty when
 // it did not run.
 std::string RanAs(const std::string& folder) {
-  const std::string ran = ReadBytes("RAN");
+  const std::string ran = FileBytes("RAN");
   for (const std::string& start : {std::string("./"), folder + "/"})
     if (ran.compare(0, start.size(), start) == 0) return ran.substr(start.size());
   return ran;
@@ -93,7 +93,7 @@ TEST_F(RunProgramTest, InterpreterGetsTheNameAsAParameterOfAFixedCommand) {
 
   MakeMarkerProgram("x;touch PWN");
   RunProgram("x;touch PWN");
-  EXPECT_EQ(ReadBytes(log), "[-c][exec ./\"$0\" /N][x;touch PWN]");
+  EXPECT_EQ(FileBytes(log), "[-c][exec ./\"$0\" /N][x;touch PWN]");
   EXPECT_EQ(RanAs(folder_), "x;touch PWN|/N|/tmp/trak-screen-for-the-test\n");
   unlink(log.c_str());
 
@@ -215,8 +215,8 @@ TEST_F(RunProgramTest, OnlyBackgroundProgramsOfThisFolderRun) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(IsBackgroundProgram(c.name), c.runs);
     RunProgram(c.name);
-    EXPECT_EQ(ReadBytes(log), c.runs ? "exec ./\"$0\" /N\n" : "") << "the interpreter's command";
-    EXPECT_EQ(ReadBytes("RAN"), c.runs ? "ran\n" : "");
+    EXPECT_EQ(FileBytes(log), c.runs ? "exec ./\"$0\" /N\n" : "") << "the interpreter's command";
+    EXPECT_EQ(FileBytes("RAN"), c.runs ? "ran\n" : "");
     unlink(log.c_str());
     unlink("RAN");
   }
@@ -224,7 +224,7 @@ TEST_F(RunProgramTest, OnlyBackgroundProgramsOfThisFolderRun) {
   ASSERT_EQ(chdir("sub"), 0);
   EXPECT_FALSE(IsBackgroundProgram("../MAPA.EXE"));
   RunProgram("../MAPA.EXE");
-  EXPECT_EQ(ReadBytes(log), "");
+  EXPECT_EQ(FileBytes(log), "");
   EXPECT_EQ(NamesIn("."), std::set<std::string>{"MAPA.EXE"});
   unlink(shell.c_str());
 }
@@ -254,7 +254,7 @@ TEST_F(RunProgramTest, CtrlCWhileTheChildRunsDoesNotEndTheProgram) {
   interrupts = 0;
   ClearScreenChanged();
   RunProgram("MAPA.EXE");
-  EXPECT_EQ(ReadBytes("RAN"), "done\n");
+  EXPECT_EQ(FileBytes("RAN"), "done\n");
   EXPECT_EQ(interrupts, 0) << "the parent took the interrupt while the child ran";
   EXPECT_TRUE(ScreenChanged()) << "the child may have painted: the screen must be shown again";
 

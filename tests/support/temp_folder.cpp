@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fstream>
-#include <iterator>
 #include <unistd.h>
 
 void InTempFolder::SetUp() {
@@ -23,11 +22,6 @@ void WriteBytes(const std::string& name, const std::string& bytes) {
   std::ofstream out(name, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   ASSERT_TRUE(out.good()) << name;
-}
-
-std::string ReadBytes(const std::string& name) {
-  std::ifstream in(name, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::set<std::string> NamesIn(const std::string& folder) {

@@ -1,6 +1,6 @@
 // Each test runs in a fresh folder of its own (tests/harness/temp_folder.h),
 // made current for the test and removed after it, with small helpers to make
-// and read files there.
+// files there (tests/harness/file_bytes.h reads them).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/temp_folder.h"
 
 class InTempFolder : public ::testing::Test {
@@ -24,7 +25,6 @@ class InTempFolder : public ::testing::Test {
 };
 
 void WriteBytes(const std::string& name, const std::string& bytes);
-std::string ReadBytes(const std::string& name);
 // The names in the folder, "." and ".." left out.
 std::set<std::string> NamesIn(const std::string& folder);
 

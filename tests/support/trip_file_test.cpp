@@ -24,7 +24,7 @@ class TripFileTest : public InTempFolder {
   // Writes the trip as TRASA.TRP and returns the file's bytes.
   std::string Written(const TripDocument& trip) {
     EXPECT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
-    return ReadBytes("TRASA.TRP");
+    return FileBytes("TRASA.TRP");
   }
 };
 
@@ -189,7 +189,7 @@ TEST_F(TripFileTest, HeaderForTheFileList) {
   EXPECT_EQ(header.text, trip.text.str());
   EXPECT_EQ(header.backgroundName, "MAPA.EXE");
 
-  WriteBytes("KRATKY.TRP", ReadBytes("TRASA.TRP").substr(0, 140));  // ends inside the description
+  WriteBytes("KRATKY.TRP", FileBytes("TRASA.TRP").substr(0, 140));  // ends inside the description
   TripHeader shortHeader = ReadTripHeader("KRATKY.TRP");
   EXPECT_EQ(shortHeader.distanceKm, 123);
   EXPECT_EQ(shortHeader.description, "Okolo Brat");
@@ -393,7 +393,7 @@ TEST_F(TripFileTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
   WriteBytes("TRASA.TRP", "old content");
   ASSERT_EQ(chmod("TRASA.TRP", 0640), 0);
   ASSERT_TRUE(WriteTripFile(MakeTrip(2, 0), "TRASA.TRP"));
-  EXPECT_EQ(ReadBytes("TRASA.TRP").size(), 387u);
+  EXPECT_EQ(FileBytes("TRASA.TRP").size(), 387u);
   struct stat info {};
   ASSERT_EQ(stat("TRASA.TRP", &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
@@ -417,7 +417,7 @@ TEST_F(TripFileTest, FailuresAreReportedAndLeaveEverythingAsItWas) {
     EXPECT_FALSE(WriteTripFile(MakeTrip(3, 1), name));
     EXPECT_EQ(NamesIn("."), before);
   }
-  EXPECT_EQ(ReadBytes("CITAJ.TRP"), "old content");
+  EXPECT_EQ(FileBytes("CITAJ.TRP"), "old content");
   EXPECT_EQ(NamesIn("PRIECINOK.TRP"), std::set<std::string>{});
 }
 
@@ -446,7 +446,7 @@ TEST_F(TripFileTest, UnwritableFolderIsReportedAndLeftAlone) {
     EXPECT_TRUE(tryBoth());
   }
   EXPECT_EQ(NamesIn("ZAMKNUTY"), std::set<std::string>{"TRASA.TRP"});
-  EXPECT_EQ(ReadBytes("ZAMKNUTY/TRASA.TRP"), "old content");
+  EXPECT_EQ(FileBytes("ZAMKNUTY/TRASA.TRP"), "old content");
 }
 
 }  // namespace

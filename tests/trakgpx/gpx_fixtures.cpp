@@ -132,13 +132,6 @@ TripDocument ReadTrip(const fs::path& folder, const std::string& name) {
   return trip;
 }
 
-std::vector<std::string> FolderNames(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const fs::directory_entry& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 double DistanceToRoute(const TripDocument& trip, double x, double y) {
   double nearest = std::numeric_limits<double>::infinity();
   for (int k = 2; k <= trip.segmentCount; ++k) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "support/trip/trip_document.h"
+#include "tests/harness/file_bytes.h"
 #include "tests/harness/program_run.h"
 #include "trakpic/georeference.h"
 
@@ -65,9 +66,6 @@ ProgramRun RunTrakgpx(const TestFolder& folder, const std::vector<std::string>& 
 // Reads the trip file through the trip reader, in the folder (where its
 // picture must be).
 TripDocument ReadTrip(const std::filesystem::path& folder, const std::string& name);
-
-// The names in a folder, sorted.
-std::vector<std::string> FolderNames(const std::filesystem::path& folder);
 
 // The distance from (x, y) to the route of the trip's drawn segments.
 double DistanceToRoute(const TripDocument& trip, double x, double y);

@@ -122,10 +122,10 @@ TEST(GpxReader, ReadsCharacterReferencesCdataAndOtherEncodings) {
 TEST(GpxReader, KeepsTextsAndWaypointsOnlyUpToTheirBounds) {
   std::string text = "<gpx><trk><name>" + std::string(100000, 'n') + "</name><trkseg><trkpt lat=\"1\" lon=\"1\"/>"
                      "</trkseg></trk>";
-  for (std::size_t i = 0; i < kMostWaypoints + 3; ++i) text += "<wpt lat=\"1\" lon=\"1\"><name>w</name></wpt>";
+  for (int i = 0; i < 10003; ++i) text += "<wpt lat=\"1\" lon=\"1\"><name>w</name></wpt>";
   const GpxRide ride = Parse(text + "</gpx>");
-  EXPECT_EQ(ride.trackName.size(), kLongestText);
-  EXPECT_EQ(ride.waypoints.size(), kMostWaypoints);
+  EXPECT_EQ(ride.trackName, std::string(4096, 'n')) << "4096 bytes of a name are kept";
+  EXPECT_EQ(ride.waypoints.size(), 10000u);
   EXPECT_EQ(ride.waypointsBeyondLimit, 3);
 }
 

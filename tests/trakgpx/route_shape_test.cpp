@@ -10,6 +10,9 @@
 
 namespace {
 
+// A trip holds 5000 route elements: the origin and 4999 segments.
+constexpr int kTripSegments = 4999;
+
 double DistanceToPolyline(const std::vector<ScreenPixel>& route, double x, double y) {
   double nearest = 1e300;
   for (std::size_t k = 1; k < route.size(); ++k) {
@@ -43,7 +46,7 @@ TEST(RouteShape, ZigzagThatDefeatsTheUsualSplitStillEndsWithinItsTolerance) {
   }
   spots.push_back({1000, 392});
   const RouteShape shape = ShapeRoute(spots);
-  ExpectRideWithinTolerance(shape, spots, kMostRouteSegments);
+  ExpectRideWithinTolerance(shape, spots, kTripSegments);
   EXPECT_EQ(shape.pointsOutside, 0);
 }
 
@@ -61,7 +64,7 @@ TEST(RouteShape, TightLimitRaisesTheToleranceStepByStep) {
   EXPECT_GT(loose.tolerance, 22);
   EXPECT_LT(loose.tolerance, 300);
   const RouteShape fine = ShapeRoute(spots);
-  ExpectRideWithinTolerance(fine, spots, kMostRouteSegments);
+  ExpectRideWithinTolerance(fine, spots, kTripSegments);
   EXPECT_DOUBLE_EQ(fine.tolerance, 1.0);
 }
 

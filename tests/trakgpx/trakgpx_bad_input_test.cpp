@@ -3,11 +3,10 @@
 // was (no trip, no temporary, an older trip of that name untouched).
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
+#include "tests/harness/file_bytes.h"
 #include "tests/trakgpx/gpx_fixtures.h"
 
 namespace fs = std::filesystem;
@@ -117,11 +116,6 @@ const std::vector<BadCase>& BadCases() {
 }
 
 class TrakgpxBadInput : public ::testing::TestWithParam<BadCase> {};
-
-std::string FileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
   const BadCase& bad = GetParam();
