@@ -55,7 +55,7 @@ void WriteSection(const char* const (&lines)[N], int top) {
 }  // namespace
 
 void ShowHelp() {
-  ShowMessage("Precitaj si Help a stlac klavesu...");
+  ShowMessage(kHelpOpenMessage);
   const std::string stamp = BuildStampLine(editor.programFileName);
   DrawHelpFrame();
   SetColor(255);
@@ -74,5 +74,5 @@ void ShowHelp() {
   // so F1 closes the page without opening it again.
   ReadKey();
   RedrawScreen();
-  ShowMessage("Help docitany'...");
+  ShowMessage(kHelpClosedMessage);
 }

@@ -79,7 +79,7 @@ void PlaybackStatusLine() {
 }
 
 void PlayerHelp() {
-  ShowMessage("Precitaj si Help a stlac klavesu...");
+  ShowMessage(kHelpOpenMessage);
   const std::string stamp = BuildStampLine(player.programFileName);
   DrawHelpFrame();
   SetColor(255);
@@ -89,5 +89,5 @@ void PlayerHelp() {
   // an extended key is dropped by the key dispatcher.
   ReadKey();
   PlayerRedraw();
-  ShowMessage("Help docitany'...");
+  ShowMessage(kHelpClosedMessage);
 }

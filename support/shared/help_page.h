@@ -5,6 +5,10 @@
 
 #include <string>
 
+// What the message bar says while a help page is open, and after it closed.
+constexpr const char* kHelpOpenMessage = "Precitaj si Help a stlac klavesu...";
+constexpr const char* kHelpClosedMessage = "Help docitany'...";
+
 // The stamp line of the program file's last modification: "  " + weekday
 // name + " - " + day + "." + month + "." + year + "  " + hour + ":" + minute
 // + ":" + second, minute and second in two digits, the rest without leading
