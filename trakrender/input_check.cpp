@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/program_exit.h"
+#include "player/player_state.h"
 #include "support/files/file_helpers.h"
 #include "support/files/run_program.h"
 #include "support/trip/trip_file.h"
@@ -92,9 +93,9 @@ bool CheckReplayInputs(const std::string& tripPath, bool panel, std::string* why
                                     " names is not in this folder (a file whose third byte is 255)";
     return false;
   }
-  if (!CheckPlayerFile(kPlayerPalette, kPaletteBytes, "palette", whyNot)) return false;
+  if (!CheckPlayerFile(kPlayerPaletteFile, kPaletteBytes, "palette", whyNot)) return false;
   if (panel) {
-    for (const char* icon : {kPlayerIconA, kPlayerIconB})
+    for (const char* icon : {kPlayerIconFileA, kPlayerIconFileB})
       if (!CheckPlayerFile(icon, kIconBytes, "icon", whyNot)) return false;
   }
   return true;

@@ -6,10 +6,5 @@
 
 #include <string>
 
-// The player's files the replay reads from the current directory.
-constexpr const char* kPlayerPalette = "TRAKPL.PAL";
-constexpr const char* kPlayerIconA = "TRAKPL_A.DAT";
-constexpr const char* kPlayerIconB = "TRAKPL_B.DAT";
-
 // False with one line naming what is missing or damaged.
 bool CheckReplayInputs(const std::string& tripPath, bool panel, std::string* whyNot);

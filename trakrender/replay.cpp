@@ -27,7 +27,7 @@ bool OpenReplayScreen(bool panel, std::string* whyNot) {
     return false;
   }
   if (!OpenScreen(whyNot)) return false;
-  LoadPalette(kPlayerPalette);
+  LoadPalette(kPlayerPaletteFile);
   RegisterFonts();
   // The standing text style while the player plays a trip.
   SetTextStyle(Font::Default, kHorizontal, 1);
