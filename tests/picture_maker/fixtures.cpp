@@ -84,7 +84,8 @@ void WritePng(const std::string& path, const TestPicture& picture, PngKind kind)
   std::fclose(file);
 }
 
-void WriteJpeg(const std::string& path, const TestPicture& picture, int quality, bool cmyk) {
+void WriteJpeg(const std::string& path, const TestPicture& picture, int quality, bool cmyk,
+               const std::vector<JpegScan>& scans) {
   FILE* file = std::fopen(path.c_str(), "wb");
   if (file == nullptr) throw std::runtime_error("cannot write " + path);
   jpeg_compress_struct info;
@@ -112,6 +113,15 @@ void WriteJpeg(const std::string& path, const TestPicture& picture, int quality,
   }
   jpeg_set_defaults(&info);
   jpeg_set_quality(&info, quality, TRUE);
+  std::vector<jpeg_scan_info> scanInfo;
+  for (const JpegScan& scan : scans)
+    scanInfo.push_back({scan.componentCount,
+                        {scan.components[0], scan.components[1], scan.components[2], scan.components[3]},
+                        scan.firstCoefficient, scan.lastCoefficient, scan.approximationHigh, scan.approximationLow});
+  if (!scanInfo.empty()) {
+    info.scan_info = scanInfo.data();
+    info.num_scans = static_cast<int>(scanInfo.size());
+  }
   jpeg_start_compress(&info, TRUE);
   const int rowBytes = picture.width * info.input_components;
   while (info.next_scanline < info.image_height) {

@@ -25,9 +25,20 @@ void SetPixel(TestPicture* picture, int x, int y, const std::vector<uint8_t>& sa
 
 enum class PngKind { kDirect8, kDirect16, kPaletted, kInterlaced };
 void WritePng(const std::string& path, const TestPicture& picture, PngKind kind);
+// One scan of a progressive JPEG: the components it covers, the spectral
+// selection (first and last coefficient) and the successive approximation.
+struct JpegScan {
+  int componentCount = 0;
+  std::array<int, 4> components = {};
+  int firstCoefficient = 0;
+  int lastCoefficient = 0;
+  int approximationHigh = 0;
+  int approximationLow = 0;
+};
 // channels 3 written as YCbCr; cmyk: the RGB picture stored as Adobe-style
-// inverted CMYK.
-void WriteJpeg(const std::string& path, const TestPicture& picture, int quality, bool cmyk);
+// inverted CMYK; scans, when given, make it progressive with these scans.
+void WriteJpeg(const std::string& path, const TestPicture& picture, int quality, bool cmyk,
+               const std::vector<JpegScan>& scans = {});
 
 std::vector<uint8_t> ReadBytes(const std::string& path);
 void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes);

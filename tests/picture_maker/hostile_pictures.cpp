@@ -2,10 +2,7 @@
 
 #include <zlib.h>
 
-#include <cstdio>
 #include <stdexcept>
-// jpeglib.h needs size_t and FILE declared first.
-#include <jpeglib.h>
 
 namespace {
 
@@ -42,36 +39,14 @@ std::vector<uint8_t> LyingPng(int width, int height) {
 
 void WriteManyScanJpeg(const std::string& path, const TestPicture& picture, int acScans) {
   if (picture.channels != 3 || acScans < 0 || acScans > 3 * 63) throw std::runtime_error("bad scan fixture");
-  std::vector<jpeg_scan_info> scans;
+  std::vector<JpegScan> scans;
   scans.push_back({3, {0, 1, 2, 0}, 0, 0, 0, 0});  // the DC coefficients of all components
   for (int i = 0; i < acScans; ++i) {
     const int component = i % 3;
     const int coefficient = 1 + i / 3;
     scans.push_back({1, {component, 0, 0, 0}, coefficient, coefficient, 0, 0});
   }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) throw std::runtime_error("cannot write " + path);
-  jpeg_compress_struct info;
-  jpeg_error_mgr errors;
-  info.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&info);
-  jpeg_stdio_dest(&info, file);
-  info.image_width = picture.width;
-  info.image_height = picture.height;
-  info.input_components = 3;
-  info.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&info);
-  jpeg_set_quality(&info, 90, TRUE);
-  info.scan_info = scans.data();
-  info.num_scans = static_cast<int>(scans.size());
-  jpeg_start_compress(&info, TRUE);
-  while (info.next_scanline < info.image_height) {
-    JSAMPROW row = const_cast<JSAMPROW>(&picture.samples[static_cast<size_t>(info.next_scanline) * picture.width * 3]);
-    jpeg_write_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_compress(&info);
-  jpeg_destroy_compress(&info);
-  std::fclose(file);
+  WriteJpeg(path, picture, 90, false, scans);
 }
 
 std::vector<uint8_t> WithDeclaredJpegSize(std::vector<uint8_t> jpeg, int width, int height) {
