@@ -264,13 +264,11 @@ void CaptureMouse(bool on) {
   ApplyCapture();
 }
 
-void DiscardPendingKeys() {
-  if (shown.window != nullptr) {
-    SDL_PumpEvents();
-    SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
-    TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
-  }
-  DropTypedKeys();
+void DropKeysTypedWhileAChildRan() {
+  if (shown.window == nullptr) return;
+  SDL_PumpEvents();
+  SDL_FlushEvents(SDL_KEYDOWN, SDL_TEXTINPUT);
+  TakeModifiers(static_cast<uint16_t>(SDL_GetModState()));
 }
 
 void PumpWindowEvents() {

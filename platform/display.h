@@ -23,9 +23,10 @@ void ShowScreen();
 // do); F12 releases and captures it again. The player never captures.
 void CaptureMouse(bool on);
 
-// After a child process has ended: the key events that came meanwhile are
-// flushed and the key buffer emptied, so keys typed while it ran are dropped.
-void DiscardPendingKeys();
+// After a child process has ended: the key events that came while it ran are
+// flushed, so those keys are dropped. The key buffer keeps what was typed
+// before the child started.
+void DropKeysTypedWhileAChildRan();
 
 // Takes the window's events into the keyboard and the mouse driver; nothing
 // happens when no window is open.

@@ -1,6 +1,6 @@
 #include "support/files/run_program.h"
 
-#include <cstring>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,18 +8,8 @@
 #include "platform/display.h"
 #include "platform/screen.h"
 #include "support/files/file_helpers.h"
-#include "support/files/text_helpers.h"
-
-extern char** environ;
 
 namespace {
-
-bool SameNameIgnoringCase(const char* a, const char* b, std::size_t length) {
-  for (std::size_t i = 0; i < length; ++i) {
-    if (UpperCaseKey(static_cast<uint8_t>(a[i])) != UpperCaseKey(static_cast<uint8_t>(b[i]))) return false;
-  }
-  return true;
-}
 
 // A name such as "sh" or "COMMAND.COM" would be looked up in PATH, which may
 // hold "." and so the trip's folder; only an absolute path is taken.
@@ -31,14 +21,11 @@ bool IsExecutableByAbsolutePath(const char* path) {
 }  // namespace
 
 std::string CommandInterpreter() {
-  constexpr const char* kName = "COMSPEC";
-  const std::size_t length = std::strlen(kName);
-  for (char** variable = environ; variable != nullptr && *variable != nullptr; ++variable) {
-    const char* entry = *variable;
-    if (std::strlen(entry) > length && entry[length] == '=' && SameNameIgnoringCase(entry, kName, length)) {
-      if (IsExecutableByAbsolutePath(entry + length + 1)) return entry + length + 1;
-    }
-  }
+  // DOS kept every variable name in capitals, so matching COMSPEC without
+  // regard to case found the one variable of that name. Linux names are
+  // case-sensitive and "comspec" is another variable, so the name is exact.
+  const char* path = std::getenv("COMSPEC");
+  if (path != nullptr && IsExecutableByAbsolutePath(path)) return path;
   return "/bin/sh";
 }
 
@@ -63,9 +50,12 @@ void RunProgram(const std::string& name) {
   // name from being looked up in PATH. "exec" makes the program the child
   // itself rather than a child of the shell, so ending the child (as an
   // ending signal does before the screen file goes) ends the program.
+  // Keys typed before the child starts are the user's typing ahead: they are
+  // taken into the key buffer first and stay there.
+  PumpWindowEvents();
   RunChildAndWait({CommandInterpreter(), "-c", "exec ./\"$0\" /N", name});
   // As before, whether it ran and how it ended is not looked at. Keys typed
-  // meanwhile are dropped, and the child may have painted the screen.
-  DiscardPendingKeys();
+  // while the child had the screen are dropped, and it may have painted it.
+  DropKeysTypedWhileAChildRan();
   MarkScreenChanged();
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/scenario.h"
 
 namespace {
 
@@ -37,6 +38,17 @@ TEST(Drawing, ThreeStepsWithDrawingOnAppendThreeChainedSegments) {
     EXPECT_EQ(shot->At(531, 403), BandColour(531, 403)) << "inside the three segments";
     EXPECT_EQ(shot->At(511, 403), BandColour(511, 403)) << "the stroke is not closed";
   }
+}
+
+TEST(Drawing, SpaceTypedAheadOfThePictureSwitchesDrawingOnOnceItIsShown) {
+  // N, Enter and Space typed in one go: the picture's run in between keeps
+  // the Space for the editing screen.
+  EditorFolder folder;
+  EditorRun run = RunEditor(folder, MouseReadyWait() + "keys n Enter Space\nwait 400\nshot typed.png\nkey ctrl+F10\n");
+  const ScreenShot& shot = run.Shot("typed.png");
+  const std::string on = "Kreslenie - ZAPNUTE";
+  EXPECT_EQ(StatusField(shot, 325, 6), "Draw:1");
+  EXPECT_EQ(MessageShown(shot, on), on);
 }
 
 TEST(Drawing, LeftClickSwitchesDrawingAndAppendsAZeroLengthSegmentWhenItWasOn) {

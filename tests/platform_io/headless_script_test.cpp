@@ -220,11 +220,14 @@ TEST(HeadlessScript, KeysTypedAtOnceBeyondFifteenAreLost) {
   EXPECT_EQ(LinesStarting(run, "key "), expected);
 }
 
-TEST(HeadlessScript, DiscardedKeysAreDropped) {
+TEST(HeadlessScript, KeysTypedAheadOutlastAChildRun) {
+  // Without a window no key can come while a child runs: every key the
+  // script typed ahead is still there afterwards.
   TestFolder folder;
   ProgramRun run = RunHeadless(folder, kProbe, "keys x a b\nkey c\nkey F10\n");
   EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(LinesStarting(run, "key "), (std::vector<std::string>{"key 120", "key 99", "key 0 68"}));
+  EXPECT_EQ(LinesStarting(run, "key "),
+            (std::vector<std::string>{"key 120", "key 97", "key 98", "key 99", "key 0 68"}));
   EXPECT_EQ(LinesStarting(run, "discarded").size(), 1u);
 }
 

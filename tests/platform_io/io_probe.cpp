@@ -8,7 +8,7 @@
 //   t         prints the wall clock: "clock YYYY-MM-DD DOW HH:MM:SS"
 //   d         Delay(1000), then prints "delayed"
 //   p         paints pixel (10, 10) in colour 7
-//   x         DiscardPendingKeys, then prints "discarded"
+//   x         DropKeysTypedWhileAChildRan, then prints "discarded"
 //   s         polls the shift state 100 times without reading keys
 //   f         FatalError("probe stop")
 //   e         throws std::runtime_error("probe failure")
@@ -69,7 +69,7 @@ void Act(uint8_t code) {
       MarkScreenChanged();
       break;
     case 'x':
-      DiscardPendingKeys();
+      DropKeysTypedWhileAChildRan();
       Say("discarded");
       break;
     case 's':

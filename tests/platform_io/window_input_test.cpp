@@ -128,9 +128,9 @@ TEST_F(Window, KeysThatCameWhileAChildRanAreDiscarded) {
   TextTyped("z");
   PushKey(SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_NONE);
   PushText("q");
-  DiscardPendingKeys();
+  DropKeysTypedWhileAChildRan();
   PumpInput();
-  EXPECT_EQ(ReadEverything(), "");
+  EXPECT_EQ(ReadEverything(), "z") << "a key in the buffer before the child stays";
   PushText("k");
   PumpInput();
   EXPECT_EQ(ReadEverything(), "k") << "keys typed afterwards come through";

@@ -150,6 +150,17 @@ TEST(PlayerKeys, JumpDrawsEveryElementOnTheWayAndLeavesTheLines) {
   for (int k = 7; k <= 57; ++k) EXPECT_EQ(shot.At(ElementX(k) + 4, ElementY(k)), 224) << k;
 }
 
+TEST(PlayerKeys, ASpaceTypedWithTheChoiceOfTheTripPausesThePlaybackFromItsStart) {
+  // Enter and Space in one go: the picture's run for the first redraw keeps
+  // the Space, which pauses the walk on its first element.
+  PlayerFolder folder(RowTrip(100));
+  ScenarioRun scenario =
+      RunScenario(folder.folder, "TRAKPL.EXE", "keys Enter Space\nwait 500\nshot s.png\nkey ctrl+F10\n", {"s.png"});
+  const ScreenShot& shot = scenario.shots.at(0);
+  EXPECT_TRUE(StatusShows(shot, 360, "Step: 0.00")) << StatusAt(shot, 360, 10);
+  EXPECT_LE(ElementOfMarker(shot, 100), 2);
+}
+
 TEST(PlayerKeys, KeysTypedDuringAJumpAreDiscarded) {
   ScenarioRun scenario = Play(RowTrip(57), "key Space\nwait 30\nkeys 0 + + Right\nwait 50\nshot s.png", {"s.png"});
   const ScreenShot& shot = scenario.shots.at(0);

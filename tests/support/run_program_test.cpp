@@ -82,13 +82,12 @@ TEST_F(RunProgramTest, ThroughBashFromComspec) {
 
 TEST_F(RunProgramTest, InterpreterGetsTheNameAsAParameterOfAFixedCommand) {
   // A stand-in interpreter outside the folder logs its arguments, then runs
-  // the command with /bin/sh. The variable's name is matched without case.
+  // the command with /bin/sh.
   const std::string log = folder_ + "-log";
   const std::string shell = folder_ + "-shell";
   WriteBytes(shell, "#!/bin/sh\nprintf '[%s]' \"$@\" > '" + log + "'\nexec /bin/sh \"$@\"\n");
   ASSERT_EQ(chmod(shell.c_str(), 0755), 0);
-  EnvironmentValue upper("COMSPEC", nullptr);
-  EnvironmentValue mixed("ComSpec", shell.c_str());
+  EnvironmentValue comspec("COMSPEC", shell.c_str());
   ASSERT_EQ(CommandInterpreter(), shell);
 
   MakeMarkerProgram("x;touch PWN");
@@ -113,6 +112,16 @@ TEST_F(RunProgramTest, InterpreterGetsTheNameAsAParameterOfAFixedCommand) {
     EXPECT_EQ(NamesIn("."), before);
   }
   unlink(shell.c_str());
+}
+
+TEST_F(RunProgramTest, OnlyTheVariableNamedExactlyComspecIsRead) {
+  // Linux keeps "comspec" and "ComSpec" as variables of their own.
+  EnvironmentValue comspec("COMSPEC", nullptr);
+  for (const char* name : {"comspec", "ComSpec", "COMSPEc"}) {
+    SCOPED_TRACE(name);
+    EnvironmentValue other(name, "/bin/bash");
+    EXPECT_EQ(CommandInterpreter(), "/bin/sh");
+  }
 }
 
 TEST_F(RunProgramTest, EmptyComspecMeansBinSh) {
@@ -170,7 +179,8 @@ TEST_F(RunProgramTest, InterpreterThatCannotStartRunsNothingAndCarriesOn) {
   ClearScreenChanged();
   RunProgram("MAPA.EXE");
   EXPECT_EQ(NamesIn("."), (std::set<std::string>{"BROKEN", "MAPA.EXE"}));
-  EXPECT_FALSE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 'b');
   EXPECT_TRUE(ScreenChanged());
 }
 
@@ -229,12 +239,14 @@ TEST_F(RunProgramTest, OnlyBackgroundProgramsOfThisFolderRun) {
   unlink(shell.c_str());
 }
 
-TEST_F(RunProgramTest, KeysWaitingWhenTheChildEndsAreDropped) {
+TEST_F(RunProgramTest, KeysTypedAheadAreStillThereWhenTheChildEnds) {
   EnvironmentValue comspec("COMSPEC", nullptr);
   MakeMarkerProgram("MAPA.EXE");
   PushKeyCodes("ab");
-  ASSERT_TRUE(KeyPressed());
   RunProgram("MAPA.EXE");
+  ASSERT_TRUE(KeyPressed());
+  EXPECT_EQ(ReadKey(), 'a');
+  EXPECT_EQ(ReadKey(), 'b');
   EXPECT_FALSE(KeyPressed());
 }
 
