@@ -69,6 +69,13 @@ void PollInput() {
 
 void WaitFrame() { ShowFrame(NowMicroseconds(), ScreenIsOpen() && ScreenChanged()); }
 
+void ShowWithoutWaiting() {
+  if (ScreenIsOpen() && ScreenChanged()) {
+    ShowCounted();
+    frameEndsAt = NowMicroseconds();
+  }
+}
+
 void Delay(unsigned milliseconds) {
   uint64_t deadline = NowMicroseconds() + uint64_t{milliseconds} * 1000;
   for (;;) {
@@ -78,11 +85,18 @@ void Delay(unsigned milliseconds) {
       ShowCounted();
       frameEndsAt = now;
     }
-    if (now >= deadline) return;
+    if (now >= deadline) {
+      // The wait is time of its own: a frame that follows starts after it,
+      // so waits shorter than a frame add to the frames rather than vanish
+      // into the next frame's wait.
+      frameEndsAt = std::max(frameEndsAt, now);
+      return;
+    }
     // Headless the wait is one step of the virtual clock, so it takes one
     // line of the script; with a window the events are taken every batch.
     if (HeadlessMode()) {
       SleepUntil(deadline);
+      frameEndsAt = std::max(frameEndsAt, deadline);
       return;
     }
     SleepUntil(std::min(deadline, now + kIdleBatchMicroseconds));

@@ -32,3 +32,6 @@ void PollInput();
 // changed the screen: the screen is shown (when it changed) and the rest of
 // the frame is waited out. Input is not taken here; the next poll takes it.
 void WaitFrame();
+// Shows the screen at once when it changed, with no frame's wait: for a step
+// whose own Delay is its pace.
+void ShowWithoutWaiting();

@@ -28,10 +28,15 @@ void StepBack() { player.currentElement = player.currentElement > 1 ? player.cur
 void StepForward() { player.currentElement = player.currentElement < LastElement() ? player.currentElement + 1 : 1; }
 
 // A step of the walk's own, shown at the frame rate: one frame each, so a
-// held stepping key walks about 60 elements a second, never thousands.
+// held stepping key walks about 60 elements a second, never thousands. A full
+// step with the panel off has waited its 60 ms already: that is its pace.
 void ShowStep(bool full) {
   DrawStep(full);
-  WaitFrame();
+  if (full && !player.panelOn) {
+    ShowWithoutWaiting();
+  } else {
+    WaitFrame();
+  }
 }
 
 // The stepping keys, each for as long as it is held: left Shift back and

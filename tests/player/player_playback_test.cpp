@@ -151,6 +151,54 @@ TEST(PlayerPlayback, HeldShiftStepsAtTheFrameRateNotThousandsAtOnce) {
   }
 }
 
+int LinesDrawn(const ScreenShot& shot, int count) {
+  int drawn = 0;
+  for (int k = 2; k <= count; ++k) drawn += LineDrawn(shot, k) ? 1 : 0;
+  return drawn;
+}
+
+int ElementInStatus(const ScreenShot& shot) {
+  const std::string cislo = StatusAt(shot, 110, 12);
+  EXPECT_EQ(cislo.substr(0, 6), "Cislo:") << cislo;
+  return std::atoi(cislo.substr(6).c_str());
+}
+
+TEST(PlayerPlayback, WithThePanelOffAStepCostsItsSixtyMillisecondsAndNoMore) {
+  // 3 virtual seconds: 50 steps of 60 ms, walking on its own (the lines it
+  // draws are counted) and with Ctrl held from the last element back (the
+  // status line, shown again afterwards, tells where it stands).
+  ScenarioRun walk = Play(RowTrip(200), "key Tab\nwait 500\nshot a.png\nwait 3000\nshot b.png", {"a.png", "b.png"});
+  const int walked = LinesDrawn(walk.shots.at(1), 200) - LinesDrawn(walk.shots.at(0), 200);
+  EXPECT_GE(walked, 49);
+  EXPECT_LE(walked, 51);
+
+  ScenarioRun back = Play(RowTrip(200),
+                          "key Space\nwait 100\nkey 0\nwait 50\nkey Tab\nwait 200\nhold ctrl\nwait 3000\n"
+                          "release ctrl\nwait 50\nkey Tab\nwait 200\nkey x\nwait 50\nshot s.png",
+                          {"s.png"});
+  const int element = ElementInStatus(back.shots.at(0));
+  EXPECT_GE(element, 200 - 51);
+  EXPECT_LE(element, 200 - 49);
+}
+
+TEST(PlayerPlayback, BelowFullSpeedTheShortWaitsAddToTheFrames) {
+  // At 0.9 nine iterations of ten step (a frame each) and the tenth waits
+  // six slices of 1 ms: 9 elements in 156 ms, about 173 in 3 s, where 1.0
+  // makes 180.
+  struct Case {
+    std::string keys;
+    int least, most;
+  };
+  const Case cases[] = {{"", 179, 181}, {"key -\n", 171, 175}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    ScenarioRun run = Play(RowTrip(200), c.keys + "wait 500\nshot a.png\nwait 3000\nshot b.png", {"a.png", "b.png"});
+    const int walked = (ElementInStatus(run.shots.at(1)) - ElementInStatus(run.shots.at(0)) + 200) % 200;
+    EXPECT_GE(walked, c.least);
+    EXPECT_LE(walked, c.most);
+  }
+}
+
 TEST(PlayerPlayback, NoteChangesColourFromPassToPassWhileTheLinesKeepTheirs) {
   TripDocument trip = RowTrip(60);
   trip.notes[1] = Note{300, 500, 100, std::string_view("Obed"), 40};

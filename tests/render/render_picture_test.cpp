@@ -15,7 +15,7 @@ namespace {
 constexpr int kSampleElements = 177;  // VYLET.TRP, the program folder's sample trip
 // The player's pace at speed 1: one element a frame (60 a second) with the
 // panel on; with it off, a 60 ms wait and then the frame.
-int PassMilliseconds(int elements, bool panel) { return panel ? elements * 1000 / 60 : elements * 77; }
+int PassMilliseconds(int elements, bool panel) { return panel ? elements * 1000 / 60 : elements * 60; }
 
 bool ShowsPassMessage(const ScreenShot& shot) {
   return TextShownAt(shot, 5, 20, "--- Preview...       ESC-prerusenie, H/F1-Help ", 250);
