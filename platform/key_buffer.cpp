@@ -5,6 +5,7 @@
 #include <array>
 #include <optional>
 
+#include "platform/code_page_437.h"
 #include "platform/key_codes.h"
 
 namespace {
@@ -38,25 +39,6 @@ void StoreKeystroke(Keystroke keystroke) {
 
 }  // namespace
 
-char32_t NextCodePoint(const std::string& text, std::size_t& at) {
-  auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char lead = byte(at);
-  int length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
-  if (length == 0 || at + length > text.size()) {
-    ++at;
-    return U'\uFFFD';
-  }
-  char32_t codePoint = length == 1 ? lead : lead & (0x7F >> length);
-  for (int i = 1; i < length; ++i) {
-    if ((byte(at + i) & 0xC0) != 0x80) {
-      ++at;
-      return U'\uFFFD';
-    }
-    codePoint = (codePoint << 6) | (byte(at + i) & 0x3F);
-  }
-  at += length;
-  return codePoint;
-}
 
 void KeyDown(KeyId key, bool shift, bool ctrl, bool alt) { PushKeyCodes(KeyCodesFor(key, shift, ctrl, alt)); }
 

@@ -50,11 +50,6 @@ void PushKeyCodes(const std::string& codes);
 void DropTypedKeys();
 // Keystrokes waiting in the buffer (an extended key counts once), without polling.
 int KeystrokesWaiting();
-// The code page 437 byte of a Unicode character, or -1 when it has none.
-int Cp437FromUnicode(uint32_t codePoint);
-// Decodes one UTF-8 sequence at text[at] and moves at past it; a malformed
-// one gives U+FFFD and skips one byte, so no text can stop the decoding.
-char32_t NextCodePoint(const std::string& text, std::size_t& at);
 
 // What closing the window means to the program, one of three things. Keys: the
 // codes it stands for go into the buffer (the editor's start screen: Esc).

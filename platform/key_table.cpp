@@ -110,32 +110,6 @@ constexpr KeyRow kKeyTable[] = {
     {KeyId::KeypadDivide,     kText,    kText,    Ext(149),  Ext(164)},
 };
 
-// Code page 437, bytes 128..255, as Unicode.
-constexpr std::array<char32_t, 128> kCp437High = {
-    U'Ç', U'ü', U'é', U'â', U'ä', U'à', U'å', U'ç', U'ê', U'ë', U'è', U'ï', U'î', U'ì', U'Ä', U'Å',
-    U'É', U'æ', U'Æ', U'ô', U'ö', U'ò', U'û', U'ù', U'ÿ', U'Ö', U'Ü', U'¢', U'£', U'¥', U'₧', U'ƒ',
-    U'á', U'í', U'ó', U'ú', U'ñ', U'Ñ', U'ª', U'º', U'¿', U'⌐', U'¬', U'½', U'¼', U'¡', U'«', U'»',
-    U'░', U'▒', U'▓', U'│', U'┤', U'╡', U'╢', U'╖', U'╕', U'╣', U'║', U'╗', U'╝', U'╜', U'╛', U'┐',
-    U'└', U'┴', U'┬', U'├', U'─', U'┼', U'╞', U'╟', U'╚', U'╔', U'╩', U'╦', U'╠', U'═', U'╬', U'╧',
-    U'╨', U'╤', U'╥', U'╙', U'╘', U'╒', U'╓', U'╫', U'╪', U'┘', U'┌', U'█', U'▄', U'▌', U'▐', U'▀',
-    U'α', U'ß', U'Γ', U'π', U'Σ', U'σ', U'µ', U'τ', U'Φ', U'Θ', U'Ω', U'δ', U'∞', U'φ', U'ε', U'∩',
-    U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
-};
-
-// The glyphs the font shows for the control codes 1..31 and for 127.
-constexpr std::array<char32_t, 32> kCp437Low = {
-    U'\0', U'☺', U'☻', U'♥', U'♦', U'♣', U'♠', U'•', U'◘', U'○', U'◙', U'♂', U'♀', U'♪', U'♫', U'☼',
-    U'►',  U'◄', U'↕', U'‼', U'¶', U'§', U'▬', U'↨', U'↑', U'↓', U'→', U'←', U'∟', U'↔', U'▲', U'▼',
-};
-constexpr char32_t kCp437House = U'⌂';
-
-// Other spellings of the same letters: Greek beta and mu, the ohm sign.
-struct Cp437Alias {
-  char32_t codePoint;
-  int byte;
-};
-constexpr Cp437Alias kCp437Aliases[] = {{U'\u03B2', 0xE1}, {U'\u03BC', 0xE6}, {U'\u2126', 0xEA}};
-
 }  // namespace
 
 std::string KeyCodesFor(KeyId key, bool shift, bool ctrl, bool alt) {
@@ -149,14 +123,3 @@ std::string KeyCodesFor(KeyId key, bool shift, bool ctrl, bool alt) {
   return {};
 }
 
-int Cp437FromUnicode(uint32_t codePoint) {
-  if (codePoint < 0x80) return static_cast<int>(codePoint);
-  for (std::size_t i = 0; i < kCp437High.size(); ++i)
-    if (kCp437High[i] == codePoint) return static_cast<int>(0x80 + i);
-  for (std::size_t i = 1; i < kCp437Low.size(); ++i)
-    if (kCp437Low[i] == codePoint) return static_cast<int>(i);
-  if (codePoint == kCp437House) return 0x7F;
-  for (const Cp437Alias& alias : kCp437Aliases)
-    if (alias.codePoint == codePoint) return alias.byte;
-  return -1;
-}

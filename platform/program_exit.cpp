@@ -7,16 +7,25 @@
 #include <cstdlib>
 #include <exception>
 
+#include "platform/code_page_437.h"
 #include "platform/input_source.h"
 #include "platform/screen.h"
 #include "platform/screen_png.h"
 
-std::string ShownOnTerminal(std::string text) {
-  for (char& c : text) {
-    const unsigned char byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) c = '?';
+std::string ShownOnTerminal(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  for (const char c : text) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte == '\r' || byte == '\n') {
+      shown += c;
+    } else if (byte < 32 || byte == 127) {
+      shown += '?';
+    } else {
+      AppendUtf8(shown, UnicodeFromCp437(byte));
+    }
   }
-  return text;
+  return shown;
 }
 
 namespace {

@@ -31,9 +31,10 @@ int ProgramMain(void (*body)());
 // Closes the window and removes the screen file ("closing the graphics mode").
 void CloseGraphics();
 
-// Text as it may go to the terminal. Lines can carry bytes of files (a trip's
-// background name in a fatal error, file names in the exit report); a
-// control character among them could work the terminal, so those (below 32,
-// and 127) are shown as '?'. Code page 437's letters and signs from 128 on
-// pass unchanged.
-std::string ShownOnTerminal(std::string text);
+// Text as it goes to the terminal. Lines carry bytes of files and of typing
+// (a trip's background name in a fatal error, a note's text in the exit
+// report), in code page 437: each byte from 128 on is written as its
+// character in UTF-8, CR and LF as they are, and every other control byte
+// (below 32, and 127) as '?', so no text can work the terminal, not even
+// through the C1 controls a raw byte 0x9B or "\xc2\x9b" would be.
+std::string ShownOnTerminal(const std::string& text);

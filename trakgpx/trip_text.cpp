@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/key_buffer.h"  // Cp437FromUnicode, NextCodePoint
+#include "platform/code_page_437.h"
 
 namespace {
 

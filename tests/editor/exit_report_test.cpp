@@ -71,9 +71,8 @@ TEST(ExitReport, LoadedTripWithNotesListsThemInOrderWithItsDetails) {
       "suradnic (T_cislo): 4",
       "poznamok (P_Cislo): 2",
       "1. p. Text: Start",
-      // The line break stands as '?': the text screen shows no control
-      // characters of a file.
-      "2. p. Text: Obed pri?jazere",
+      // The note's line separator is written as it is.
+      "2. p. Text: Obed pri\rjazere",
       "pocet Kilometrov (Km): 42",
       "Popis suboru [20]: Okolo jazera",
       "sprievodny Text [200]: Pekny den",

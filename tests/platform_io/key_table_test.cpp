@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/code_page_437.h"
 #include "platform/keyboard.h"
 #include "tests/platform_io/key_codes.h"
 

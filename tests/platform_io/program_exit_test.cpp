@@ -100,34 +100,39 @@ TEST(ProgramExit, LinesAreWrittenAfterTheScreenFileIsGone) {
   EXPECT_FALSE(fs::exists(path));
 }
 
-TEST(ProgramExit, ControlCharactersInTheLinesAreShownAsQuestionMarks) {
-  // A trip's background name reaches the fatal error's line from the file.
+TEST(ProgramExit, LinesReachTheTerminalAsUtf8WithNoControlSequence) {
+  // A trip's background name reaches the fatal error's line from the file;
+  // CR and LF stand as they are, every other control byte as '?', and code
+  // page 437's letters and signs as their characters, so neither an escape
+  // nor a C1 control (0x9B, or "\xc2\x9b" read as UTF-8) reaches the terminal.
   const ProgramExit exit{255,
                          {"",
                           "FATAL ERROR: subor \x1b]2;x\x07\x1b[2J\r\n.EXE sa nenachadza na disku  !!!",
                           std::string("a\0b\tc\x7f" "d\x08", 8),
                           "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !",
+                          "\xc2\x9b" "2J \x9b" "31m",
                           ""}};
   Finished finished = FinishIntoPipe(exit, "");
   EXPECT_EQ(finished.code, 255);
   EXPECT_EQ(finished.out,
             "\n"
-            "FATAL ERROR: subor ?]2;x??[2J??.EXE sa nenachadza na disku  !!!\n"
+            "FATAL ERROR: subor ?]2;x??[2J\r\n.EXE sa nenachadza na disku  !!!\n"
             "a?b?c?d?\n"
-            "Tvoja cesta \x80\x82\x9f\xa0\xdb\xff ~ !\n"
+            "Tvoja cesta Çéƒá█\u00a0 ~ !\n"
+            "┬¢2J ¢31m\n"
             "\n");
 }
 
-TEST(ProgramExit, EveryByteBelowSpaceAndDeleteAreQuestionMarksTheRestStay) {
+TEST(ProgramExit, EveryByteOfCodePage437ReachesTheTerminalAsItsCharacter) {
   std::string all;
   for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
   Finished finished = FinishIntoPipe(ProgramExit{0, {all}}, "");
-  ASSERT_EQ(finished.out.size(), 257u);
-  for (int byte = 0; byte < 256; ++byte) {
-    const bool control = byte < 32 || byte == 127;
-    EXPECT_EQ(static_cast<uint8_t>(finished.out[byte]), control ? '?' : byte) << "byte " << byte;
-  }
-  EXPECT_EQ(finished.out.back(), '\n');
+  EXPECT_EQ(finished.out,
+            "?????????\?\n??\r??????????????????"
+            " !\"#$%&'()*+,-./0123456789:;<=>?@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~?"
+            "ÇüéâäàåçêëèïîìÄÅÉæÆôöòûùÿÖÜ¢£¥₧ƒáíóúñÑªº¿⌐¬½¼¡«»"
+            "░▒▓│┤╡╢╖╕╣║╗╝╜╛┐└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀"
+            "αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0\n");
 }
 
 TEST(ProgramExit, TrakShotIsSavedBeforeTheScreenCloses) {
