@@ -1,5 +1,9 @@
 #include "trakpic/palette_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,9 +15,24 @@ constexpr long kPaletteFileBytes = 768;
 }  // namespace
 
 bool ReadPaletteFile(const std::string& path, Palette* palette, std::string* whyNot) {
-  FILE* file = std::fopen(path.c_str(), "rb");
+  // Non-blocking, so a FIFO given as the palette cannot hang the opening;
+  // only a regular file is read.
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    *whyNot = "cannot read palette " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+    close(fd);
+    *whyNot = "cannot read palette " + path + ": " +
+              (S_ISDIR(status.st_mode) ? std::strerror(EISDIR) : "it is not a regular file");
+    return false;
+  }
+  FILE* file = fdopen(fd, "rb");
   if (file == nullptr) {
     *whyNot = "cannot read palette " + path + ": " + std::strerror(errno);
+    close(fd);
     return false;
   }
   // One byte more than a palette holds, to tell an exact size from a longer file.

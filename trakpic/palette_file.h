@@ -6,5 +6,6 @@
 
 #include "trakpic/picture.h"
 
-// Reads and checks the file; on failure returns false with a one-line reason.
+// Reads and checks the file, which must be a regular file (a FIFO or a device
+// is refused, not waited on); on failure returns false with a one-line reason.
 bool ReadPaletteFile(const std::string& path, Palette* palette, std::string* whyNot);

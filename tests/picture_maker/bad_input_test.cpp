@@ -34,6 +34,7 @@ enum class Fixture {
   kLongPalette,         // long.pal: 769 bytes
   kPaletteAbove63,      // wide.pal: 768 bytes, one of them 64
   kPaletteCopy,         // my.pal: the palette
+  kFifoPalette,         // fifo.pal: a FIFO
   kHardLink,            // link.png: a second name of good.png
   kSymbolicLink,        // sym.png -> good.png
   kFifoOutput,          // X.EXE: a FIFO
@@ -69,6 +70,9 @@ const BadCase kBadCases[] = {
     {"short_palette", Fixture::kShortPalette, {"good.png", "X.EXE", "--palette", "short.pal"}, 1, "bad palette file short.pal: it must be exactly 768 bytes"},
     {"long_palette", Fixture::kLongPalette, {"good.png", "X.EXE", "--palette", "long.pal"}, 1, "bad palette file long.pal: it must be exactly 768 bytes"},
     {"palette_above_63", Fixture::kPaletteAbove63, {"good.png", "X.EXE", "--palette", "wide.pal"}, 1, "bad palette file wide.pal: entry 100 has a value above 63"},
+    {"palette_is_a_fifo", Fixture::kFifoPalette, {"good.png", "X.EXE", "--palette", "fifo.pal"}, 1, "cannot read palette fifo.pal: it is not a regular file"},
+    {"palette_is_a_folder", Fixture::kPictureIsAFolder, {"good.png", "X.EXE", "--palette", "folder.png"}, 1, "cannot read palette folder.png: Is a directory"},
+    {"palette_is_a_device", Fixture::kNothing, {"good.png", "X.EXE", "--palette", "/dev/zero"}, 1, "cannot read palette /dev/zero: it is not a regular file"},
     // Outputs that would overwrite an input, or each other, or that are no regular file.
     {"output_is_the_picture", Fixture::kNothing, {"good.png", "good.png"}, 1, "cannot write good.png: it is the same file as the picture good.png"},
     {"output_is_the_picture_spelled_otherwise", Fixture::kNothing, {"good.png", "./good.png"}, 1, "cannot write ./good.png: it is the same file as the picture good.png"},
@@ -135,6 +139,7 @@ class BadInputTest : public ::testing::TestWithParam<BadCase> {
         WriteBytes(In("wide.pal"), palette);
         break;
       case Fixture::kPaletteCopy: WriteBytes(In("my.pal"), palette); break;
+      case Fixture::kFifoPalette: mkfifo(In("fifo.pal").c_str(), 0644); break;
       case Fixture::kHardLink: link(In("good.png").c_str(), In("link.png").c_str()); break;
       case Fixture::kSymbolicLink: symlink("good.png", In("sym.png").c_str()); break;
       case Fixture::kFifoOutput: mkfifo(In("X.EXE").c_str(), 0644); break;
@@ -170,8 +175,11 @@ TEST_P(BadInputTest, RefusesWithOneLineAndLeavesNoFile) {
     GTEST_SKIP() << "an address-space limit and AddressSanitizer do not go together";
   Prepare(bad.setup);
   const auto before = Snapshot();
-  std::vector<std::string> command = {TrakpicPath()};
-  if (bad.limit != nullptr) command = {"/bin/sh", "-c", std::string(bad.limit) + " && exec \"$0\" \"$@\"", TrakpicPath()};
+  // A refusal comes at once: a run that waits instead (on a FIFO, say) is
+  // ended after half a minute, which fails the case.
+  std::vector<std::string> command = {"timeout", "30", TrakpicPath()};
+  if (bad.limit != nullptr)
+    command = {"timeout", "30", "/bin/sh", "-c", std::string(bad.limit) + " && exec \"$0\" \"$@\"", TrakpicPath()};
   const std::string folderName = folder_.path.filename().string();
   for (std::string argument : bad.arguments) {
     size_t at = argument.find("FOLDER");
