@@ -126,6 +126,22 @@ int CreateOwnFile(const std::string& folder, const std::string& prefix, std::str
   return fd;
 }
 
+bool LinkOwnFile(const std::string& path, const std::string& folder, const std::string& prefix, std::string* secondName,
+                 int* slot) {
+  std::string pattern = OwnName(folder, prefix);
+  EndingSignalsHeld held;
+  // mkostemp finds a free name; it holds our process id, so once the empty
+  // file is gone again no other run takes it.
+  int fd = mkostemp(pattern.data(), O_CLOEXEC);
+  if (fd < 0) return false;
+  close(fd);
+  unlink(pattern.c_str());
+  if (link(path.c_str(), pattern.c_str()) != 0) return false;
+  *secondName = pattern;
+  *slot = RemoveOnEndingSignal(pattern);
+  return true;
+}
+
 bool CreateOwnFolder(const std::string& folder, const std::string& prefix, std::string* path, int* slot) {
   std::string pattern = OwnName(folder, prefix);
   EndingSignalsHeld held;

@@ -1,5 +1,6 @@
 // The files a run makes for itself beside the user's: the screen file in a
-// private folder and the trip writer's save temporaries in the trip's folder.
+// private folder, the trip writer's save temporaries in the trip's folder and
+// the picture maker's temporaries beside its outputs.
 // Their names hold the process id (PREFIX + pid + "-" + six random letters
 // and digits), so what a killed run left behind can be told from the files
 // of a run that is still going, and removed at the next start.
@@ -24,6 +25,14 @@ int CreateOwnFile(const std::string& folder, const std::string& prefix, std::str
 // registered so that an ending signal removes it with the files in it.
 // Returns false with errno set.
 bool CreateOwnFolder(const std::string& folder, const std::string& prefix, std::string* path, int* slot);
+
+// Gives the file at path a second name of our own, folder/PREFIX<pid>-XXXXXX
+// (a hard link; a symbolic link at path is linked, not followed), registered
+// for removal on an ending signal as CreateOwnFile's files are: what is then
+// renamed over path leaves the old file under that name, to be put back.
+// Returns false with errno set (ENOENT when nothing is at path).
+bool LinkOwnFile(const std::string& path, const std::string& folder, const std::string& prefix, std::string* secondName,
+                 int* slot);
 
 // Removes the folder's leftovers of PREFIX: files named as CreateOwnFile
 // names them, that are regular files (not links) owned by this user, and

@@ -1,10 +1,16 @@
-// Writing the tool's outputs crash-safely: each gets a hidden temporary file
-// beside its destination (".NAME.EXE.XXXXXX", which no "*.EXE" search
-// matches) before the long work starts, so a folder that cannot be written is
-// found at once; when the picture is made the temporary is filled, flushed to
-// disk and only then renamed over the destination, so a reader sees either
-// the old file or the complete new one. The temporaries of a run that fails,
-// is interrupted by a signal or hits the file-size limit are removed.
+// Writing the tool's outputs crash-safely and all together. Each gets a
+// temporary file of its own beside its destination (".trakpic-" + the
+// process id + six random characters: a short name, so that a destination
+// of the longest name a folder takes has one too, and hidden, so no "*.EXE"
+// search matches it), made before the long work starts, so a folder that
+// cannot be written is found at once; what killed runs left in that folder is
+// removed first. When the picture is made the temporaries are filled, flushed
+// to disk and renamed over their destinations one after the other, with every
+// catchable signal held: should a rename fail, the ones done are put back, so
+// every output is as it was or every one is new. The program is renamed last,
+// so that even after SIGKILL a new program means new files beside it. The
+// temporaries of a run that fails, is ended by a signal or hits the
+// file-size limit are removed.
 #pragma once
 
 #include <sys/types.h>
@@ -35,8 +41,10 @@ bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* p
 // Writes bytes to the temporary, gives it its mode, flushes and closes it. On
 // failure the temporary is removed.
 bool FillPendingFile(PendingFile* pending, const std::vector<uint8_t>& bytes, std::string* whyNot);
-// Renames the (filled) temporaries over their destinations. On failure the
-// ones not yet renamed are removed.
+// Renames the (filled) temporaries over their destinations in list order
+// (the program last), or none of them: on failure the destinations renamed
+// over get their old files back (or are removed, when they were not there),
+// the temporaries are removed and whyNot says which file failed and why.
 bool CommitFiles(std::vector<PendingFile>* pending, std::string* whyNot);
 // Removes the temporaries.
 void DiscardFiles(std::vector<PendingFile>* pending);

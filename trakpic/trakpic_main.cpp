@@ -186,15 +186,17 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
 
   // Nothing is written over an input or twice, and each output gets its
   // temporary before the long work, so an unwritable folder is told at once.
-  std::vector<std::string> outputs = {request.programPath};
+  // The program comes last, as it is renamed last.
+  std::vector<std::string> outputs;
   if (!request.rawPath.empty()) outputs.push_back(request.rawPath);
   if (!request.previewPath.empty()) outputs.push_back(request.previewPath);
+  outputs.push_back(request.programPath);
   std::vector<PendingFile> pending;
   bool ready = CheckOutputs(request.picturePath, palettePath, request.programPath, request.rawPath,
                             request.previewPath, &whyNot);
   for (size_t i = 0; ready && i < outputs.size(); ++i) {
     PendingFile file;
-    ready = OpenPendingFile(outputs[i], i == 0 ? modes.program : modes.data, &file, &whyNot);
+    ready = OpenPendingFile(outputs[i], i + 1 == outputs.size() ? modes.program : modes.data, &file, &whyNot);
     if (ready) pending.push_back(file);
   }
   if (!ready) {
@@ -218,8 +220,7 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
 
   // Everything is complete in the temporaries before any is renamed.
   const std::string georeference = GeoreferenceComment(request, size.width, size.height);
-  if (!Fill(&pending[0], MakeBackgroundProgram(screen, name, georeference), &pending, &whyNot)) return Fail(whyNot);
-  size_t next = 1;
+  size_t next = 0;
   if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
   if (!request.previewPath.empty()) {
     std::vector<uint8_t> png = EncodePreviewPng(screen, palette);
@@ -229,6 +230,8 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
     }
     if (!Fill(&pending[next++], png, &pending, &whyNot)) return Fail(whyNot);
   }
+  if (!Fill(&pending[next], MakeBackgroundProgram(screen, name, georeference), &pending, &whyNot))
+    return Fail(whyNot);
   if (!CommitFiles(&pending, &whyNot)) return Fail(whyNot);
 
   int left = 0, top = 0, width = 0, height = 0;
