@@ -20,7 +20,7 @@
 
 namespace {
 
-enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Wait, Shot, Frames, Close };
+enum class Command { Key, Keys, Text, Hold, Release, Move, Down, Up, Click, Wait, Shot, Frames, Close };
 
 struct CommandName {
   const char* word;
@@ -29,7 +29,8 @@ struct CommandName {
 constexpr CommandName kCommands[] = {
     {"key", Command::Key},   {"keys", Command::Keys},       {"text", Command::Text},
     {"hold", Command::Hold}, {"release", Command::Release}, {"move", Command::Move},
-    {"down", Command::Down}, {"up", Command::Up},            {"wait", Command::Wait},
+    {"down", Command::Down}, {"up", Command::Up},           {"click", Command::Click},
+    {"wait", Command::Wait},
     {"shot", Command::Shot}, {"frames", Command::Frames}, {"close", Command::Close},
 };
 
@@ -247,6 +248,7 @@ void ParseLine(const std::string& line, ScriptLine* parsed, std::string* problem
       return;
     case Command::Down:
     case Command::Up:
+    case Command::Click:
       if (!wantArguments(1, "a button: left, right or middle")) return;
       for (const ButtonName& name : kButtons)
         if (SameWord(arguments[0], name.word)) parsed->bits = name.bit;
@@ -331,6 +333,11 @@ bool RunLine(const ScriptLine& line, uint64_t now) {
     case Command::Up:
       script.buttons &= ~line.bits;
       MouseButtonState(script.buttons);
+      return true;
+    case Command::Click:
+      MouseButtonState(script.buttons | line.bits);
+      MouseButtonState(script.buttons & ~line.bits);
+      script.buttons &= ~line.bits;
       return true;
     case Command::Wait:
       script.dueAt = now + static_cast<uint64_t>(line.first) * 1000;

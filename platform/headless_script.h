@@ -24,6 +24,8 @@
 //   release M...    lets them go
 //   move DX DY      relative mouse motion in mickeys
 //   down B, up B    a mouse button: left, right, middle
+//   click B         the button pressed and let go within one poll (a quick
+//                   click, a touchpad tap)
 //   wait MS         the next line comes no sooner than MS virtual milliseconds
 //                   later (the program runs meanwhile)
 //   shot PATH.png   saves the screen as it stands now (screen_png.h)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/clock.h"
 #include "platform/screen.h"
 
 namespace {
@@ -30,10 +31,27 @@ struct MouseDriver {
   Axis x{kScreenWidth / 2, 0, kScreenWidth - 1, kResetRatioX, 0};
   Axis y{kScreenHeight / 2, 0, kScreenHeight - 1, kResetRatioY, 0};
   int buttons = 0;
+  // Buttons pressed since the program last read them, and those of them let
+  // go again before it did: a quick click (a touchpad tap) reads as held
+  // until it has been read and has lasted as long as a click; one the program
+  // does not read soon (it was waiting for a key) is forgotten.
+  int pressedUnread = 0;
+  int quickClicks = 0;
+  bool quickClicksRead = false;
+  uint64_t quickClickAt = 0;
   int pointerCounter = -1;  // the pointer shows while this is 0
 };
 
 MouseDriver mouse;
+
+// A quick click reads as held for this long at least: over two frames, so a
+// program that reads the buttons once a drawing pass (and the position in
+// reads of its own) sees it.
+constexpr uint64_t kShortestClickMicroseconds = 40000;
+// An unread click is forgotten after this long: the program was not reading
+// the mouse (a text field, a question), and a click there does nothing, as
+// it never did.
+constexpr uint64_t kUnreadClickMicroseconds = 250000;
 
 void Clamp(Axis& axis) { axis.position = std::clamp(axis.position, axis.minimum, axis.maximum); }
 
@@ -57,10 +75,24 @@ void SetRange(Axis& axis, int low, int high) {
 // A ratio below 1 would divide by zero; the driver took it as 1.
 int SaneRatio(int16_t ratio) { return std::max<int>(ratio, 1); }
 
+// The buttons held, and those of a quick click still to be seen.
+int ButtonsAsRead() {
+  const uint64_t age = NowMicroseconds() - mouse.quickClickAt;
+  if ((mouse.quickClicksRead && age >= kShortestClickMicroseconds) || age >= kUnreadClickMicroseconds)
+    mouse.quickClicks = 0;
+  if (mouse.quickClicks != 0) mouse.quickClicksRead = true;
+  mouse.pressedUnread = 0;
+  return mouse.buttons | mouse.quickClicks;
+}
+
 void ResetDriver() {
-  int buttons = mouse.buttons;  // the buttons are what the hand holds
+  const MouseDriver hand = mouse;  // the buttons are what the hand holds
   mouse = MouseDriver{};
-  mouse.buttons = buttons;
+  mouse.buttons = hand.buttons;
+  mouse.pressedUnread = hand.pressedUnread;
+  mouse.quickClicks = hand.quickClicks;
+  mouse.quickClicksRead = hand.quickClicksRead;
+  mouse.quickClickAt = hand.quickClickAt;
 }
 
 }  // namespace
@@ -79,7 +111,7 @@ void MouseDriverFunction(MouseRegisters& registers) {
       --mouse.pointerCounter;
       break;
     case kMouseState:
-      registers.bx = static_cast<int16_t>(mouse.buttons);
+      registers.bx = static_cast<int16_t>(ButtonsAsRead());
       registers.cx = static_cast<int16_t>(mouse.x.position);
       registers.dx = static_cast<int16_t>(mouse.y.position);
       break;
@@ -109,6 +141,17 @@ void MouseMotion(int mickeysX, int mickeysY) {
   Move(mouse.y, mickeysY);
 }
 
-void MouseButtonState(int mask) { mouse.buttons = mask & 0x7; }
+void MouseButtonState(int mask) {
+  mask &= 0x7;
+  mouse.pressedUnread |= mask & ~mouse.buttons;
+  const int clicked = mouse.pressedUnread & ~mask;
+  if (clicked != 0) {
+    mouse.quickClicks |= clicked;
+    mouse.quickClicksRead = false;
+    mouse.quickClickAt = NowMicroseconds();
+    mouse.pressedUnread &= ~clicked;
+  }
+  mouse.buttons = mask;
+}
 
 bool MousePointerShown() { return mouse.pointerCounter >= 0; }

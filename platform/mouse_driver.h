@@ -33,5 +33,9 @@ void MouseDriverFunction(MouseRegisters& registers);
 
 // --- Fed by the window's events or by the headless script. ---
 void MouseMotion(int mickeysX, int mickeysY);
-void MouseButtonState(int mask);  // bit 0 left, bit 1 right, bit 2 middle
+// The buttons held now: bit 0 left, bit 1 right, bit 2 middle. A button
+// pressed and let go before the program read the state (a quick click) reads
+// as held from the next read, if it comes within a quarter of a second,
+// until it has lasted 40 ms: one press and one release, as a hand gives.
+void MouseButtonState(int mask);
 bool MousePointerShown();

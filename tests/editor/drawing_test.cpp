@@ -64,15 +64,19 @@ TEST(Drawing, LeftClickSwitchesDrawingAndAppendsAZeroLengthSegmentWhenItWasOn) {
       {"drawing on", "key Space\nwait 300\n", "T_Cislo:2", "Draw:0", "Kreslenie - vypnute", 250},
       {"drawing off", "", "T_Cislo:1", "Draw:1", "Kreslenie - ZAPNUTE", 224},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EditorFolder folder;
-    EditorRun run = RunEditing(folder, std::string(c.before) + "down left\nwait 50\nup left\nwait 50\nshot clicked.png");
-    const ScreenShot& shot = run.Shot("clicked.png");
-    EXPECT_EQ(StatusField(shot, 520, 9), c.segments);
-    EXPECT_EQ(StatusField(shot, 325, 6), c.draw);
-    EXPECT_EQ(MessageShown(shot, c.message), c.message);
-    EXPECT_EQ(shot.At(511 + 13, 383), c.ringColour);
+  // A held click, and a quick one pressed and let go within one poll (a
+  // touchpad tap): it counts the same.
+  for (const char* click : {"down left\nwait 50\nup left\n", "click left\n"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + ", " + click);
+      EditorFolder folder;
+      EditorRun run = RunEditing(folder, std::string(c.before) + click + "wait 50\nshot clicked.png");
+      const ScreenShot& shot = run.Shot("clicked.png");
+      EXPECT_EQ(StatusField(shot, 520, 9), c.segments);
+      EXPECT_EQ(StatusField(shot, 325, 6), c.draw);
+      EXPECT_EQ(MessageShown(shot, c.message), c.message);
+      EXPECT_EQ(shot.At(511 + 13, 383), c.ringColour);
+    }
   }
 }
 

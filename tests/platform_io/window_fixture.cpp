@@ -31,6 +31,14 @@ void PushText(const char* text) {
   SDL_PushEvent(&event);
 }
 
+void PushButton(Uint8 button, bool down) {
+  SDL_Event event{};
+  event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+  event.button.button = button;
+  event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
+  SDL_PushEvent(&event);
+}
+
 void PushMotion(int dx, int dy) {
   SDL_Event event{};
   event.type = SDL_MOUSEMOTION;

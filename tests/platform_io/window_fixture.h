@@ -21,6 +21,7 @@ SDL_Window* TheWindow();
 void PushKey(SDL_Scancode scancode, SDL_Keycode sym, Uint16 mod);
 void PushText(const char* text);
 void PushMotion(int dx, int dy);
+void PushButton(Uint8 button, bool down);
 
 struct Rgb {
   int r, g, b;

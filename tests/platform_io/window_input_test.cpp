@@ -136,6 +136,46 @@ TEST_F(Window, KeysThatCameWhileAChildRanAreDiscarded) {
   EXPECT_EQ(ReadEverything(), "k") << "keys typed afterwards come through";
 }
 
+TEST_F(Window, AQuickClickReadsAsAPressThenARelease) {
+  MouseRegisters reset;
+  reset.ax = 0;
+  MouseInterrupt(reset);  // captures the mouse
+  auto buttons = [] {
+    MouseRegisters state;
+    state.ax = 3;
+    MouseInterrupt(state);
+    return state.bx;
+  };
+  // Pressed and let go before the program looked: held for the reads that
+  // follow, let go once it has lasted as long as a click.
+  PushButton(SDL_BUTTON_LEFT, true);
+  PushButton(SDL_BUTTON_LEFT, false);
+  PumpInput();
+  EXPECT_EQ(buttons(), 1);
+  EXPECT_EQ(buttons(), 1) << "read again at once";
+  SDL_Delay(60);
+  EXPECT_EQ(buttons(), 0);
+  // A left click while the right button is held.
+  PushButton(SDL_BUTTON_RIGHT, true);
+  PushButton(SDL_BUTTON_LEFT, true);
+  PushButton(SDL_BUTTON_LEFT, false);
+  PumpInput();
+  EXPECT_EQ(buttons(), 3);
+  SDL_Delay(60);
+  EXPECT_EQ(buttons(), 2);
+  PushButton(SDL_BUTTON_RIGHT, false);
+  PumpInput();
+  EXPECT_EQ(buttons(), 0);
+  // A click the program did not read for a while (it waited for a key) is
+  // forgotten.
+  PushButton(SDL_BUTTON_LEFT, true);
+  PushButton(SDL_BUTTON_LEFT, false);
+  PumpInput();
+  SDL_Delay(300);
+  EXPECT_EQ(buttons(), 0);
+  CaptureMouse(false);
+}
+
 TEST_F(Window, MouseMotionCountsWhileCapturedAndF12ReleasesIt) {
   MouseRegisters reset;
   reset.ax = 0;
