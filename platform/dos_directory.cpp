@@ -1,5 +1,6 @@
 #include "platform/dos_directory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -104,5 +105,10 @@ std::vector<DirectoryEntry> FindFiles(const std::string& pattern, uint8_t attrib
     entries.push_back(entry);
   }
   closedir(directory);
+  // A Linux folder gives its names in no meaningful order; sorted by name
+  // (byte by byte, as `ls` shows them in the C locale) every listing stays
+  // the same from one run to the next.
+  std::sort(entries.begin(), entries.end(),
+            [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
   return entries;
 }

@@ -29,10 +29,11 @@ struct DirectoryEntry {
   int second = 0;
 };
 
-// The entries of the folder that match the pattern, in the order the folder
-// gives them. The pattern's last component is matched case-insensitively with
-// the DOS wildcards * and ? ("*.TRP", "*.EXE", "MAPA.EXE"); a part before the
-// last '/' names the folder to search. As in DOS, ordinary files (plain or
+// The entries of the folder that match the pattern, sorted by name byte by
+// byte ("B.TRP" before "a.trp", as `ls` orders them in the C locale). The
+// pattern's last component is matched case-insensitively with the DOS
+// wildcards * and ? ("*.TRP", "*.EXE", "MAPA.EXE"); a part before the last
+// '/' names the folder to search. As in DOS, ordinary files (plain or
 // read-only) always match, while hidden, system and directory entries match
 // only when their bits are in `attributes`; the volume label has no Linux
 // counterpart, so it is never found. "." and ".." are not listed, and neither

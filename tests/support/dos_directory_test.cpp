@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <ctime>
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <unistd.h>
@@ -135,19 +134,21 @@ TEST_F(FindFilesTest, ModificationTimeInLocalTime) {
   EXPECT_EQ(found[0].second, 30);
 }
 
-TEST_F(FindFilesTest, EntriesComeInTheFolderOrder) {
-  // The folder's own order, less the dot names, the folder, the FIFO and the link.
-  const std::set<std::string> notListed = {"priecinok.trp", "rura.trp", "zlomeny.trp"};
-  std::vector<std::string> folderOrder;
-  DIR* directory = opendir(".");
-  ASSERT_NE(directory, nullptr);
-  while (dirent* item = readdir(directory)) {
-    std::string name = item->d_name;
-    if (name[0] != '.' && notListed.count(name) == 0) folderOrder.push_back(name);
-  }
-  closedir(directory);
-  ASSERT_EQ(folderOrder.size(), 6u);
-  EXPECT_EQ(NamesFound("*", 0), folderOrder);
+TEST_F(FindFilesTest, EntriesComeSortedByNameByteByByte) {
+  // Made in no particular order; listed as `LC_ALL=C ls` lists them: digits
+  // before capitals, capitals before '_' and small letters, bytes above 127
+  // last, and a shorter name before a longer one it begins.
+  for (const char* name : {"zz.trp", "9.TRP", "_x.trp", "\x80" "a.trp", "B.TRP", "10.TRP", "a.trp", "Ab.trp",
+                           "A.TRP", "ab.trp"})
+    WriteBytes(name, "x");
+  EXPECT_EQ(NamesFound("*.TRP", 0),
+            (std::vector<std::string>{"10.TRP", "9.TRP", "A.TRP", "Ab.trp", "B.TRP", "TRASA.TRP", "_x.trp", "a.trp",
+                                      "ab.trp", "citaj.trp", "dalsia.trp", "dlhe meno trasy po horach.Trp", "zz.trp",
+                                      "\x80" "a.trp"}));
+  EXPECT_EQ(NamesFound("*", 0), (std::vector<std::string>{"10.TRP", "9.TRP", "A.TRP", "Ab.trp", "B.TRP", "MAPA.EXE",
+                                                          "TRASA.TRP", "_x.trp", "a.trp", "ab.trp", "citaj.trp",
+                                                          "dalsia.trp", "dlhe meno trasy po horach.Trp", "readme",
+                                                          "zz.trp", "\x80" "a.trp"}));
 }
 
 TEST_F(FindFilesTest, PlainNamesWildcardsAndOtherFolders) {
