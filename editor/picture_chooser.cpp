@@ -21,37 +21,49 @@ const char kUserGaveUp[] = "Prerusenie, lebo lenivy OR nerozhodny user";
 namespace {
 
 constexpr std::size_t kMaxLineLength = 100;
+constexpr int kX0 = 50;   // where the rows' text starts
+constexpr int kY0 = 100;  // the first row's top
 
-std::vector<FileRow> ListPictures() {
+// The picture programs a trip can name, in the order of the directory search.
+std::vector<DirectoryEntry> FindPictures() {
+  std::vector<DirectoryEntry> pictures;
+  for (const DirectoryEntry& entry : FindFiles("*.EXE", kAttrReadOnly | kAttrArchive))
+    if (entry.name.size() <= decltype(trip.backgroundName)::capacity && IsBackgroundProgram(entry.name))
+      pictures.push_back(entry);
+  return pictures;
+}
+
+// The rows of the pictures from the first one not scrolled off, at most 30.
+std::vector<FileRow> PictureRows(const std::vector<DirectoryEntry>& pictures, int scrolledOff) {
   std::vector<FileRow> rows;
-  for (const DirectoryEntry& entry : FindFiles("*.EXE", kAttrReadOnly | kAttrArchive)) {
-    if (static_cast<int>(rows.size()) == kMaxFileRows) break;
-    if (entry.name.size() > decltype(trip.backgroundName)::capacity || !IsBackgroundProgram(entry.name)) continue;
-    const int32_t size = entry.size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(entry.size);
-    std::string line = PadRight(LowerCase(entry.name), 12) + "   " + PadLeft(SizeText(size), 10) + "   ";
-    rows.push_back({line.substr(0, kMaxLineLength), entry.name});
+  for (std::size_t i = static_cast<std::size_t>(scrolledOff);
+       i < pictures.size() && static_cast<int>(rows.size()) < kMaxFileRows; ++i) {
+    const int32_t size = pictures[i].size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pictures[i].size);
+    std::string line = PadRight(LowerCase(pictures[i].name), 12) + "   " + PadLeft(SizeText(size), 10) + "   ";
+    rows.push_back({line.substr(0, kMaxLineLength), pictures[i].name});
   }
   return rows;
 }
 
-int RowY(int row) { return 100 + 10 * (row - 1); }
+int RowY(int row) { return kY0 + 10 * (row - 1); }
 
 void Highlight(const FileRow& row, int y) {
   SetColor(157);
-  OutTextXY(26, y, "-->" + row.line);
+  OutTextXY(kX0 - 24, y, "-->" + row.line);
 }
 
 void RemoveHighlight(const FileRow& row, int y) {
   SetColor(0);
-  OutTextXY(26, y, "-->");
+  OutTextXY(kX0 - 24, y, "-->");
   SetColor(255);
-  OutTextXY(50, y, row.line);
+  OutTextXY(kX0, y, row.line);
 }
 
 }  // namespace
 
 std::string PictureChooser() {
-  const std::vector<FileRow> rows = ListPictures();
+  const std::vector<DirectoryEntry> pictures = FindPictures();
+  std::vector<FileRow> rows = PictureRows(pictures, 0);
   if (rows.empty()) FatalError("Ziadne obrazky - pozadia (*.exe) v adresary");
   ShowMessage(
       "Vyber si EXE subor, v ktorom je ulozeny obrazok 1024x768x256, tento obrazok bude na pozadi.   (ESC - "
@@ -60,22 +72,29 @@ std::string PictureChooser() {
   const int count = static_cast<int>(rows.size());
   FillBox(0, 50, editor.maxX - 50, 10 * count + 150, 0);
   SetColor(255);
-  for (int i = 1; i <= count; ++i) OutTextXY(50, RowY(i), rows[i - 1].line);
+  for (int i = 1; i <= count; ++i) OutTextXY(kX0, RowY(i), rows[i - 1].line);
   SetColor(253);
-  OutTextXY(50, 85, "Meno obrazku     Velkost");
+  OutTextXY(kX0, 85, "Meno obrazku     Velkost");
 
-  int selected = 1;
-  Highlight(rows[0], RowY(selected));
+  ListPlace place;
+  Highlight(rows[0], RowY(1));
   uint8_t code = 0;
   do {
     code = UpperCaseKey(ReadKey());
-    RemoveHighlight(rows[selected - 1], RowY(selected));
-    selected = MoveSelection(selected, count, code);
-    Highlight(rows[selected - 1], RowY(selected));
-    ShowMessage("Vyberas si " + PadRight(rows[selected - 1].fileName, 12) +
+    RemoveHighlight(rows[SelectedRow(place) - 1], RowY(SelectedRow(place)));
+    const ListPlace moved = MoveInList(place, static_cast<int>(pictures.size()), code);
+    if (moved.scrolledOff != place.scrolledOff) {
+      std::vector<FileRow> next = PictureRows(pictures, moved.scrolledOff);
+      RewriteRows(rows, next, kX0, kY0);
+      rows = next;
+    }
+    place = moved;
+    const FileRow& chosen = rows[SelectedRow(place) - 1];
+    Highlight(chosen, RowY(SelectedRow(place)));
+    ShowMessage("Vyberas si " + PadRight(chosen.fileName, 12) +
                 "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba");
   } while (code != kKeyEnter && code != kKeyEscape);
 
   if (code == kKeyEscape) FatalError(kUserGaveUp);
-  return rows[selected - 1].fileName;
+  return rows[SelectedRow(place) - 1].fileName;
 }

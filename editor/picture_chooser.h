@@ -7,8 +7,9 @@
 // The fatal text of giving up on the start screen or in the picture list.
 extern const char kUserGaveUp[];
 
-// Lists the background programs ("*.EXE" files whose third byte is 255, at
-// most 30) and returns the name of the one chosen with Enter. No picture
+// Lists the background programs ("*.EXE" files whose third byte is 255; 30
+// rows, scrolling when there are more) and returns the name of the one
+// chosen with Enter. No picture
 // program, or Esc, ends the program with a fatal error. Programs whose names
 // are longer than the 12 characters a trip file can store are not listed:
 // a trip could not name them again.

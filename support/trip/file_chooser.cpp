@@ -85,18 +85,40 @@ int MoveSelection(int selected, int count, uint8_t code) {
   }
 }
 
-std::vector<FileRow> ListTripFiles(bool withDistance) {
+int SelectedRow(const ListPlace& place) { return place.selected - place.scrolledOff; }
+
+ListPlace MoveInList(const ListPlace& place, int fileCount, uint8_t code) {
+  ListPlace moved = place;
+  moved.selected = MoveSelection(place.selected, fileCount, code);
+  if (SelectedRow(moved) < 1) moved.scrolledOff = moved.selected - 1;
+  if (SelectedRow(moved) > kMaxFileRows) moved.scrolledOff = moved.selected - kMaxFileRows;
+  return moved;
+}
+
+void RewriteRows(const std::vector<FileRow>& shown, const std::vector<FileRow>& next, int x, int firstY) {
+  SetColor(0);
+  for (std::size_t i = 0; i < shown.size(); ++i) OutTextXY(x, firstY + 10 * static_cast<int>(i), shown[i].line);
+  SetColor(255);
+  for (std::size_t i = 0; i < next.size(); ++i) OutTextXY(x, firstY + 10 * static_cast<int>(i), next[i].line);
+}
+
+std::vector<DirectoryEntry> FindTripFiles() { return FindFiles("*.TRP", kAttrArchive); }
+
+std::vector<FileRow> TripFileRows(const std::vector<DirectoryEntry>& files, int scrolledOff, bool withDistance) {
   std::vector<FileRow> rows;
-  for (const DirectoryEntry& entry : FindFiles("*.TRP", kAttrArchive)) {
-    if (static_cast<int>(rows.size()) == kMaxFileRows) break;
-    rows.push_back({FileRowLine(entry, withDistance), entry.name});
-  }
+  for (std::size_t i = static_cast<std::size_t>(scrolledOff);
+       i < files.size() && static_cast<int>(rows.size()) < kMaxFileRows; ++i)
+    rows.push_back({FileRowLine(files[i], withDistance), files[i].name});
   return rows;
 }
 
+std::vector<FileRow> ListTripFiles(bool withDistance) { return TripFileRows(FindTripFiles(), 0, withDistance); }
+
 bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   if (list == TripList::Player) trip.fileName = "";
-  std::vector<FileRow> rows = ListTripFiles(list == TripList::Player);
+  const bool withDistance = list == TripList::Player;
+  const std::vector<DirectoryEntry> files = FindTripFiles();
+  std::vector<FileRow> rows = TripFileRows(files, 0, withDistance);
   if (rows.empty()) {
     ShowMessage("LOAD: V adresary niesu ziadne *.TRP, nemam co citat!");
     return false;
@@ -110,20 +132,27 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   SetColor(253);
   OutTextXY(kX0, kY0 - 15, list == TripList::Editor ? kEditorColumnTitles : kPlayerColumnTitles);
 
-  int selected = 1;
-  Highlight(list, rows[0], RowY(selected));
+  ListPlace place;
+  Highlight(list, rows[0], RowY(1));
   uint8_t code = 0;
   do {
     code = UpperCaseKey(ReadKey());
-    RemoveHighlight(list, rows[selected - 1], RowY(selected));
-    selected = MoveSelection(selected, count, code);
-    Highlight(list, rows[selected - 1], RowY(selected));
-    ShowMessage("Vyberas si " + PadRight(rows[selected - 1].fileName, 12) +
+    RemoveHighlight(list, rows[SelectedRow(place) - 1], RowY(SelectedRow(place)));
+    const ListPlace moved = MoveInList(place, static_cast<int>(files.size()), code);
+    if (moved.scrolledOff != place.scrolledOff) {
+      std::vector<FileRow> next = TripFileRows(files, moved.scrolledOff, withDistance);
+      RewriteRows(rows, next, kX0, kY0);
+      rows = next;
+    }
+    place = moved;
+    const FileRow& chosen = rows[SelectedRow(place) - 1];
+    Highlight(list, chosen, RowY(SelectedRow(place)));
+    ShowMessage("Vyberas si " + PadRight(chosen.fileName, 12) +
                 "?   ENTER - ano,   ESC - zrusit,   sipky - ina volba");
   } while (code != kKeyEnter && code != kKeyEscape);
 
   if (code == kKeyEnter) {
-    trip.fileName = rows[selected - 1].fileName;
+    trip.fileName = rows[SelectedRow(place) - 1].fileName;
     return true;
   }
   ClearListBox(count);

@@ -271,6 +271,118 @@ TEST_F(ChooserTest, PlayerListShowsTheKmColumnAndHighlightsWithABar) {
   EXPECT_EQ(shot.At(80, 218), 0);
 }
 
+// 35 trip files T01.TRP .. T35.TRP on A.EXE, each described by its number
+// and 100 km longer than it, written in an order that is not that of their
+// names (1, 14, 27, 5, 18, ...).
+void WriteThirtyFiveTrips() {
+  for (int k = 0; k < 35; ++k) {
+    const int n = k * 13 % 35 + 1;
+    const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+    WriteTrip("T" + number + ".TRP", "A.EXE", "Trasa " + number, static_cast<uint16_t>(100 + n));
+  }
+}
+
+// The line of trip file n of the 35 in the editor's list and in the player's.
+std::string EditorRowOf(int n) {
+  const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+  return "t" + number + ".trp        0.37 KB    5.03.1997  9:07:05   A.EXE          Trasa " + number;
+}
+std::string PlayerRowOf(int n) {
+  const std::string number = (n < 10 ? "0" : "") + std::to_string(n);
+  return "t" + number + ".trp        0.37 KB    5.03.1997  9:07:05   A.EXE          Trasa " + number +
+         "               1" + number;
+}
+
+// The 30 rows of a list scrolled so that `first` is on top, the selection on
+// `selectedRow`: every row in its place and colour, nothing below the last.
+::testing::AssertionResult ShowsRowsFrom(const ScreenShot& shot, TripList list, int first, int selectedRow) {
+  for (int row = 1; row <= 30; ++row) {
+    const int y = 200 + 10 * (row - 1);
+    const int n = first + row - 1;
+    ::testing::AssertionResult shown =
+        list == TripList::Editor
+            ? (row == selectedRow ? Shows(shot, 76, y, "-->" + EditorRowOf(n), 157)
+                                  : Shows(shot, 76, y, "   " + EditorRowOf(n), 255))
+            : Shows(shot, 100, y, PlayerRowOf(n), row == selectedRow ? 253 : 255);
+    if (!shown) return shown << " (row " << row << ")";
+    if (list == TripList::Player && (shot.At(80, y) == 55) != (row == selectedRow))
+      return ::testing::AssertionFailure() << "the bar on row " << row;
+  }
+  for (int x = 50; x < 1000; ++x)
+    if (shot.At(x, 500) != 0 || shot.At(x, 503) != 0)
+      return ::testing::AssertionFailure() << "something below the last row at x " << x;
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(ChooserTest, MoreThanThirtyFilesScrollOneRowAtATimePastTheEnds) {
+  struct Step {
+    const char* keys;  // typed after the previous step's
+    int first;         // the file on the top row
+    int selectedRow;
+  };
+  const Step steps[] = {
+      {"", 1, 1},
+      {"key PgDn\nkey Up\n", 1, 1},  // Page Down and Up on the first file do nothing
+      {"key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+       "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n"
+       "key Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\nkey Down\n",
+       1, 30},                        // down to the last row: no scrolling yet
+      {"key Down\n", 2, 30},          // one step past it scrolls by one row
+      {"key p\nkey Down\n", 4, 30},   // the letter P like Down
+      {"key Down\nkey Down\nkey Down\nkey Down\n", 6, 30},  // the 35th file, and no further
+      {"key PgUp\nkey Up\n", 6, 29},
+      {"key Home\n", 1, 1},
+      {"key End\n", 6, 30},
+      {"key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n"
+       "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n"
+       "key Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\nkey Up\n",
+       6, 1},                         // up to the first row: no scrolling yet
+      {"key Up\n", 5, 1},             // one step above it scrolls back by one
+      {"key h\n", 4, 1},
+      {"key Right\n", 6, 30},
+      {"key Left\n", 1, 1},
+      {"key O\nkey Up\nkey Up\n", 6, 28},
+  };
+  WriteThirtyFiveTrips();
+  for (TripList list : {TripList::Editor, TripList::Player}) {
+    SCOPED_TRACE(list == TripList::Editor ? "editor" : "player");
+    std::string script;
+    for (std::size_t i = 0; i < std::size(steps); ++i)
+      script += steps[i].keys + ShotLine("step" + std::to_string(i) + ".png");
+    Keys(script + "key Enter\n");
+    TripDocument trip;
+    ASSERT_TRUE(ChooseTripFile(list, trip));
+    EXPECT_EQ(trip.fileName, "T33.TRP") << "the file shown selected";
+    EXPECT_TRUE(ShowsMessage("Vyberas si T33.TRP     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"));
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+      SCOPED_TRACE("after \"" + std::string(steps[i].keys) + "\"");
+      const ScreenShot shot = SavedShot("step" + std::to_string(i) + ".png");
+      EXPECT_TRUE(Shows(shot, 100, 185, list == TripList::Editor ? kEditorTitles : kPlayerTitles, 253));
+      EXPECT_TRUE(ShowsRowsFrom(shot, list, steps[i].first, steps[i].selectedRow));
+    }
+    CloseDisplay();
+  }
+}
+
+TEST_F(ChooserTest, EnterOnTheLastOfMoreThanThirtyFilesChoosesIt) {
+  WriteThirtyFiveTrips();
+  std::string downs;
+  for (int i = 1; i < 35; ++i) downs += "key Down\n";
+  Keys(downs + "key Enter\n");
+  TripDocument trip;
+  ASSERT_TRUE(ChooseTripFile(TripList::Player, trip));
+  EXPECT_EQ(trip.fileName, "T35.TRP");
+  EXPECT_TRUE(ShowsMessage("Vyberas si T35.TRP     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba"));
+}
+
+TEST_F(ChooserTest, PassiveListShowsTheFirstThirtyByName) {
+  WriteThirtyFiveTrips();
+  ShowPassiveTripList();
+  for (int row = 1; row <= 30; ++row)
+    EXPECT_TRUE(Shows(100, 200 + 10 * (row - 1), EditorRowOf(row), 114)) << "row " << row;
+  for (int x = 50; x < 1000; ++x) ASSERT_EQ(At(x, 500), 0) << x;
+}
+
 int redraws = 0;
 void CountRedraw() { ++redraws; }
 

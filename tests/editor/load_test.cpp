@@ -116,6 +116,42 @@ TEST(Load, EscInTheTripListRepaintsTheOpenTrip) {
   EXPECT_EQ(StatusField(back, 720, 20, 237), "File_Name:NONAME.TRP");
 }
 
+TEST(Load, MoreThanThirtyTripsScrollInTheListAndTheLastOneLoads) {
+  // T01.TRP .. T35.TRP over TEST.EXE, each described by its number, written
+  // in an order that is not that of their names (1, 14, 27, 5, 18, ...).
+  EditorFolder folder;
+  const auto number = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  for (int k = 0; k < 35; ++k) {
+    const int n = k * 13 % 35 + 1;
+    TripDocument trip;
+    trip.backgroundName = "TEST.EXE";
+    trip.description = "Trasa " + number(n);
+    WriteTrip(folder.path, "T" + number(n) + ".TRP", trip);
+  }
+  std::string downs;
+  for (int i = 1; i < 35; ++i) downs += "key Down\n";
+  EditorRun run = RunEditor(folder, "wait 100\nkey l\nwait 100\nshot list.png\n" + downs +
+                                        "wait 50\nshot last.png\nkey Enter\nwait 500\nshot loaded.png\nkey ctrl+F10\n");
+  EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
+  // The first 30 by name, the first one chosen; nothing below them.
+  const ScreenShot& list = run.Shot("list.png");
+  EXPECT_EQ(ReadTextAt(list, 76, 200, 10, 157), "-->t01.trp");
+  for (int row = 2; row <= 30; ++row)
+    EXPECT_EQ(ReadTextAt(list, 100, 190 + 10 * row, 7, 255), "t" + number(row) + ".trp") << "row " << row;
+  EXPECT_EQ(ReadTextAt(list, 100, 500, 7, 255), "       ");
+  // Down on the last row scrolled the list: T06 on top, T35 chosen on the last row.
+  const ScreenShot& last = run.Shot("last.png");
+  for (int row = 1; row <= 29; ++row)
+    EXPECT_EQ(ReadTextAt(last, 76, 190 + 10 * row, 10, 255), "   t" + number(row + 5) + ".trp") << "row " << row;
+  EXPECT_EQ(ReadTextAt(last, 76, 490, 10, 157), "-->t35.trp");
+  const std::string question = "Vyberas si T35.TRP     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba";
+  EXPECT_EQ(MessageShown(last, question), question);
+
+  const ScreenShot& loaded = run.Shot("loaded.png");
+  EXPECT_EQ(StatusField(loaded, 720, 17, 237), "File_Name:T35.TRP");
+  EXPECT_EQ(ReadTextAt(loaded, 10, 40, 55, 55), "[P] Popis obsahu suboru (maximalne 20 znakov): Trasa 35");
+}
+
 TEST(Load, TripNamingAMissingPictureEndsTheEditor) {
   EditorFolder folder;
   TripDocument trip = NotesTrip();

@@ -89,7 +89,7 @@ TEST(StartScreen, FolderWithoutPicturesEndsWhenAPictureIsWanted) {
   }
 }
 
-// The rows of the picture list, in the order the folder gives the names.
+// The first five characters of the picture list's rows, plain or chosen.
 std::vector<std::string> ListedNames(const ScreenShot& shot, int rows) {
   std::vector<std::string> names;
   for (int i = 0; i < rows; ++i) {
@@ -160,6 +160,58 @@ TEST(PictureList, ListsThePicturesAndMovesTheSelectionByArrowsAndTheirLetters) {
   for (const auto& [name, pictureColour] : pictures)
     if (name == std::string(1, static_cast<char>(std::toupper(names[1][0]))) + ".EXE") colour = pictureColour;
   EXPECT_EQ(run.Shot("chosen.png").At(400, 400), colour);
+}
+
+TEST(PictureList, MoreThanThirtyPicturesScrollAndTheChosenOneIsPainted) {
+  // P01.EXE .. P35.EXE, picture n all in colour 100 + n, written in an order
+  // that is not that of their names (1, 14, 27, 5, 18, ...).
+  EditorFolder folder;
+  fs::remove(folder.path / "TEST.EXE");
+  const auto number = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  for (int k = 0; k < 35; ++k) {
+    const int n = k * 13 % 35 + 1;
+    WritePicture(folder.path, "P" + number(n) + ".EXE", [n](int, int) { return static_cast<uint8_t>(100 + n); });
+  }
+  std::string downs, ups;
+  for (int i = 1; i < 35; ++i) downs += "key Down\n";
+  for (int i = 1; i < 30; ++i) ups += "key Up\n";
+  EditorRun run = RunEditor(folder, "wait 100\nkey n\nwait 100\nshot list.png\n" + downs + "wait 50\nshot last.png\n" +
+                                        ups + "wait 50\nshot top.png\nkey Up\nwait 50\nshot back.png\n"
+                                        "key Enter\nwait 300\nshot chosen.png\nkey ctrl+F10\n");
+  EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
+  // The rows of the pictures from `first` on, and the empty row below them.
+  const auto namesFrom = [&number](int first) {
+    std::vector<std::string> names;
+    for (int n = first; n < first + 30; ++n) names.push_back("p" + number(n) + ".e");
+    names.push_back("     ");
+    return names;
+  };
+  struct Step {
+    const char* shot;
+    int first;        // the picture on the top row
+    int selectedRow;
+    const char* chosen;
+  };
+  const Step steps[] = {
+      {"list.png", 1, 1, nullptr},
+      {"last.png", 6, 30, "P35.EXE"},  // Down on the last row scrolled by one row at a time
+      {"top.png", 6, 1, "P06.EXE"},
+      {"back.png", 5, 1, "P05.EXE"},   // Up on the first row scrolled back by one
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.shot);
+    const ScreenShot& shot = run.Shot(step.shot);
+    EXPECT_EQ(ListedNames(shot, 31), namesFrom(step.first));
+    EXPECT_EQ(HighlightedRow(shot, 30), step.selectedRow);
+    EXPECT_EQ(ReadTextAt(shot, 26, 90 + 10 * step.selectedRow, 31, 157),
+              "-->p" + number(step.first + step.selectedRow - 1) + ".exe         772.00 KB   ");
+    if (step.chosen != nullptr) {
+      const std::string question =
+          "Vyberas si " + std::string(step.chosen) + "     ?   ENTER - ano,   ESC - zrusit,   sipky - ina volba";
+      EXPECT_EQ(MessageShown(shot, question), question);
+    }
+  }
+  EXPECT_EQ(run.Shot("chosen.png").At(400, 400), 105) << "the picture of P05.EXE";
 }
 
 TEST(StartScreen, LoadWithoutTripFilesSaysSoAndAsksAgain) {

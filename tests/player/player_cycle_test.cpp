@@ -3,11 +3,15 @@
 // out of the program.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "support/trip/trip_file.h"
 #include "tests/harness/screen_text.h"
 #include "tests/player/player_fixtures.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -37,6 +41,46 @@ TEST(PlayerCycle, TitleScreenShowsTheListWithTheKmColumnAndEscLeaves) {
   EXPECT_GT(iconPixels, 200);
   EXPECT_GT(titlePixels, 500);
   EXPECT_GT(versionPixels, 300);
+}
+
+TEST(PlayerCycle, MoreThanThirtyTripsScrollInTheListAndTheLastOnePlays) {
+  // T01.TRP .. T35.TRP on PLAIN.EXE, trip n 100 + n km long, written in an
+  // order that is not that of their names (1, 14, 27, 5, 18, ...).
+  PlayerFolder folder(RowTrip(20));
+  fs::remove(folder.folder.path / "T.TRP");
+  const auto number = [](int n) { return (n < 10 ? "0" : "") + std::to_string(n); };
+  for (int k = 0; k < 35; ++k) {
+    const int n = k * 13 % 35 + 1;
+    TripDocument trip = RowTrip(20);
+    trip.distanceKm = static_cast<uint16_t>(100 + n);
+    ASSERT_TRUE(WriteTripFile(trip, (folder.folder.path / ("T" + number(n) + ".TRP")).string()));
+  }
+  std::string downs;
+  for (int i = 1; i < 35; ++i) downs += "key Down\n";
+  const std::string script = "wait 100\nshot list.png\n" + downs +
+                             "wait 50\nshot last.png\nkey Enter\nwait 200\nshot playing.png\nkey ctrl+F10\n";
+  ScenarioRun scenario =
+      RunScenario(folder.folder, "TRAKPL.EXE", script, {"list.png", "last.png", "playing.png"});
+  EXPECT_EQ(scenario.run.exitCode, 0) << scenario.run.err;
+  // The first 30 by name, the first one on the bar; nothing below them.
+  const ScreenShot& list = scenario.shots.at(0);
+  EXPECT_EQ(ReadTextAt(list, 100, 200, 7, 253), "t01.trp");
+  for (int row = 2; row <= 30; ++row)
+    EXPECT_EQ(ReadTextAt(list, 100, 190 + 10 * row, 7, 255), "t" + number(row) + ".trp") << "row " << row;
+  EXPECT_EQ(ReadTextAt(list, 100, 500, 7, 255), "       ");
+  // Down on the last row scrolled the list: T06 on top, T35 on the bar on the last row.
+  const ScreenShot& last = scenario.shots.at(1);
+  for (int row = 1; row <= 29; ++row)
+    EXPECT_EQ(ReadTextAt(last, 100, 190 + 10 * row, 7, 255), "t" + number(row + 5) + ".trp") << "row " << row;
+  EXPECT_EQ(ReadTextAt(last, 100, 490, 7, 253), "t35.trp");
+  EXPECT_EQ(ReadTextAt(last, 780, 490, 3, 253), "135") << "its Km column";
+  EXPECT_EQ(last.At(85, 493), 55);
+  EXPECT_EQ(last.At(85, 483), 0);
+
+  const ScreenShot& playing = scenario.shots.at(2);
+  EXPECT_TRUE(TextShownAt(playing, 750, 10, "File_Name:T35.TRP", 237))
+      << DescribeTextAt(playing, 750, 10, "File_Name:T35.TRP", 237);
+  EXPECT_EQ(ReadTextAt(playing, 66, 50, 3, 55), "135") << "the Km of the details panel";
 }
 
 TEST(PlayerCycle, EveryStopKeyReturnsToTheTitleScreen) {
