@@ -4,6 +4,7 @@
 #include "editor/editor_state.h"
 #include "editor/exit_report.h"
 #include "editor/main_loop.h"
+#include "editor/recovery.h"
 #include "editor/start_screen.h"
 #include "platform/key_buffer.h"
 #include "platform/key_codes.h"
@@ -33,6 +34,7 @@ void RunEditor() {
       .closeKeys = std::string(1, static_cast<char>(kKeyEscape)),
       .paletteFile = kEditorPalette,
   });
+  KeepUnsavedWorkOnEndingSignals();
   // What a killed run's saves left in this folder goes (the screen file's
   // leftovers went when the screen was made).
   RemoveSaveLeftovers(".");

@@ -9,29 +9,6 @@
 
 extern char** environ;
 
-namespace {
-
-// Ctrl-C and Ctrl-\ at the terminal reach the whole foreground group; while
-// the child runs they are its business, as with system(3), so the parent
-// ignores them until the child has ended and then takes its own handling back.
-struct TerminalSignalsIgnored {
-  struct sigaction oldInterrupt {};
-  struct sigaction oldQuit {};
-  TerminalSignalsIgnored() {
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &oldInterrupt);
-    sigaction(SIGQUIT, &ignore, &oldQuit);
-  }
-  ~TerminalSignalsIgnored() {
-    sigaction(SIGINT, &oldInterrupt, nullptr);
-    sigaction(SIGQUIT, &oldQuit, nullptr);
-  }
-};
-
-}  // namespace
-
 int RunChildAndWait(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return -1;
   std::vector<char*> argv;
@@ -50,10 +27,10 @@ int RunChildAndWait(const std::vector<std::string>& arguments) {
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
 
   // An ending signal (SIGTERM, SIGHUP) that arrives while the child runs
-  // ends the child before the screen file is removed; the child's number is
-  // published before such a signal can be taken.
+  // ends the child before the screen file is removed; Ctrl-C and Ctrl-\,
+  // which the terminal gives the child too, wait until it has ended. The
+  // child's number is published before such a signal can be taken.
   InstallSignalCleanup();
-  TerminalSignalsIgnored whileTheChildRuns;
   pid_t child = 0;
   int failed = 0;
   {
@@ -74,6 +51,7 @@ int RunChildAndWait(const std::vector<std::string>& arguments) {
   while (waitpid(child, &status, 0) < 0) {
     if (errno != EINTR) return -1;
   }
+  ActOnPendingEndingSignal();
   if (WIFEXITED(status)) return WEXITSTATUS(status);
   if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
   return -1;

@@ -10,6 +10,7 @@
 #include "platform/input_source.h"
 #include "platform/run_mode.h"
 #include "platform/screen.h"
+#include "platform/signal_cleanup.h"
 
 namespace {
 
@@ -26,6 +27,9 @@ void ShowCounted() {
 }
 
 void TakeInput(uint64_t now, bool always) {
+  // A signal the program takes in its own time is acted on here, between
+  // two of its steps (signal_cleanup.h).
+  ActOnPendingEndingSignal();
   if (always || HeadlessMode() || !inputTaken || now - inputTakenAt >= kIdleBatchMicroseconds) {
     PumpInput();
     inputTakenAt = now;

@@ -27,12 +27,18 @@ std::atomic<char*> filesToRemove[kSlots] = {};
 constexpr int kFolderSlots = 2;
 std::atomic<char*> foldersToRemove[kFolderSlots] = {};
 std::atomic<pid_t> runningChild{0};
+// An ending signal waiting to be acted on: one the program takes in its own
+// time (EndingSignalsWaitForThePoll), or Ctrl-C or Ctrl-\ while a child runs.
+std::atomic<int> pendingSignal{0};
+std::atomic<bool> waitForThePoll{false};
+// What the program does before a signal it waited for ends it.
+void (*beforeEnding)(int signalNumber) = nullptr;
 // Set by the first handler that runs. While it is set a forgotten path is not
 // freed (the handler may be reading it in another thread); the program ends
 // moments later anyway.
 std::atomic<bool> ending{false};
 static_assert(std::atomic<char*>::is_always_lock_free && std::atomic<pid_t>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free);
+              std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
 
 std::once_flag installed;
 std::once_flag installedEverywhere;
@@ -62,9 +68,11 @@ void RemoveFolderWithFiles(const char* path) {
   rmdir(path);
 }
 
-void OnEndingSignal(int signalNumber) {
-  // A second signal in another thread waits here for the first handler, which
-  // ends the whole process.
+// Ends the child, removes our files and ends the program by the signal, as
+// its default action does.
+void CleanUpAndEndBy(int signalNumber) {
+  // A second signal in another thread waits here for the first, which ends
+  // the whole process.
   if (ending.exchange(true)) {
     for (;;) pause();
   }
@@ -79,13 +87,37 @@ void OnEndingSignal(int signalNumber) {
     if (const char* path = slot.load()) unlink(path);
   for (std::atomic<char*>& slot : foldersToRemove)
     if (const char* path = slot.load()) RemoveFolderWithFiles(path);
-  // The signal ends the program as its default does, once this handler
-  // returns and it is no longer blocked.
+  // The signal ends the program as its default does, once the handler
+  // returns (or at once, outside one) and it is no longer blocked.
   struct sigaction standard {};
   standard.sa_handler = SIG_DFL;
   sigemptyset(&standard.sa_mask);
   sigaction(signalNumber, &standard, nullptr);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, signalNumber);
   raise(signalNumber);
+  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+}
+
+bool IsTerminalSignal(int signalNumber) { return signalNumber == SIGINT || signalNumber == SIGQUIT; }
+
+void OnEndingSignal(int signalNumber) {
+  const pid_t child = runningChild.load();
+  const bool childRuns = child > 0;
+  // Waited for: the program's poll, or the end of the child, acts on it. A
+  // signal that asks for an end at once (SIGTERM, SIGHUP) ends the child
+  // first, so the waiting is short; Ctrl-C and Ctrl-\ at the terminal reach
+  // the child themselves. A second signal while one waits ends the program
+  // now, as the first would have: the program may be stuck.
+  if (waitForThePoll.load() || (childRuns && IsTerminalSignal(signalNumber))) {
+    int none = 0;
+    if (pendingSignal.compare_exchange_strong(none, signalNumber)) {
+      if (childRuns && !IsTerminalSignal(signalNumber)) kill(child, SIGKILL);
+      return;
+    }
+  }
+  CleanUpAndEndBy(signalNumber);
 }
 
 // The signals the handler is put in place for, each blocked while it runs.
@@ -151,6 +183,19 @@ int RemoveFolderOnEndingSignal(const std::string& path) { return TakeSlot(folder
 void ForgetFolderRemovalOnSignal(int slot) { FreeSlot(foldersToRemove, kFolderSlots, slot); }
 
 void SetRunningChild(pid_t child) { runningChild.store(child); }
+
+void EndingSignalsWaitForThePoll(void (*before)(int signalNumber)) {
+  beforeEnding = before;
+  waitForThePoll.store(true);
+  InstallSignalCleanup();
+}
+
+void ActOnPendingEndingSignal() {
+  const int signalNumber = pendingSignal.load();
+  if (signalNumber == 0 || runningChild.load() > 0) return;
+  if (beforeEnding != nullptr && waitForThePoll.load()) beforeEnding(signalNumber);
+  CleanUpAndEndBy(signalNumber);
+}
 
 EndingSignalsHeld::EndingSignalsHeld() {
   sigset_t held;

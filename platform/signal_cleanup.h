@@ -3,7 +3,8 @@
 // ending signal) ends the program, the child program that is running (a
 // background picture program) is ended and waited for first, so it cannot
 // make a file again, and then the files registered here are removed. The
-// signal then ends the program as it would have without us.
+// signal then ends the program as it would have without us. SIGINT and
+// SIGQUIT that come while a child runs wait until it has ended.
 //
 // The handler is put in place only for signals whose handling is still the
 // default: a signal the program was started with ignored (nohup) stays
@@ -43,6 +44,18 @@ void ForgetFolderRemovalOnSignal(int slot);
 // (SIGKILL) and reaps it before it removes the files. Clear it before the
 // child is reaped, so the number is never that of another process.
 void SetRunningChild(pid_t child);
+
+// The program takes SIGINT, SIGTERM, SIGHUP and SIGQUIT in its own time: the
+// handler only records the signal (and ends a running child at once on
+// SIGTERM or SIGHUP), and ActOnPendingEndingSignal, called from the program's
+// poll, calls `before` with it (to keep unsaved work) and then ends the
+// program as the signal would have. A second signal before that ends it at
+// once. Installs the handler.
+void EndingSignalsWaitForThePoll(void (*before)(int signalNumber));
+// Acts on a signal recorded while a child ran (SIGINT and SIGQUIT wait for
+// its end, in every program: the terminal gave them to the child too) or
+// recorded for the poll; does nothing when none is, or while a child runs.
+void ActOnPendingEndingSignal();
 
 // The ending signals blocked for the calling thread while a file is made and
 // registered, so none arrives between the two; put back when it goes.

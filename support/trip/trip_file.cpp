@@ -1,7 +1,10 @@
 #include "support/trip/trip_file.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -185,13 +188,25 @@ std::size_t WholeRecordsFrom(const std::string& bytes, std::size_t at, std::size
   return bytes.size() > at ? (bytes.size() - at) / recordBytes : 0;
 }
 
-// --- The crash-safe replacement of a file. ---
+// --- The crash-safe writing of a file. ---
 
-bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
+// Puts the finished temporary in the file's place, over a file of that name
+// when one may be replaced; otherwise only where no file is (a link where the
+// file system has no such rename).
+bool PutInPlace(const std::string& temporary, const std::string& fileName, bool mayReplace) {
+  if (mayReplace) return rename(temporary.c_str(), fileName.c_str()) == 0;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, fileName.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  if (link(temporary.c_str(), fileName.c_str()) != 0) return false;
+  unlink(temporary.c_str());
+  return true;
+}
+
+bool WriteFileSafely(const std::string& fileName, const std::string& bytes, bool mayReplace) {
   if (fileName.empty() || fileName.back() == '/' || fileName.find('\0') != std::string::npos) return false;
   struct stat old {};
   const bool replacing = stat(fileName.c_str(), &old) == 0;
-  if (replacing && (S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
+  if (replacing && (!mayReplace || S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
 
   const std::string folder = FolderOf(fileName);
   RemoveSaveLeftovers(folder);
@@ -207,7 +222,7 @@ bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
   (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode(0666));
   bool written = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
-  const bool renamed = written && rename(temporary.c_str(), fileName.c_str()) == 0;
+  const bool renamed = written && PutInPlace(temporary, fileName, mayReplace);
   if (!renamed) unlink(temporary.c_str());
   ForgetRemovalOnSignal(removalSlot);
   return renamed && SyncFolder(folder);
@@ -218,7 +233,11 @@ bool ReplaceFile(const std::string& fileName, const std::string& bytes) {
 void RemoveSaveLeftovers(const std::string& folder) { RemoveDeadLeftovers(folder, kSaveTemporaryPrefix); }
 
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName) {
-  return ReplaceFile(fileName, EncodeTrip(trip));
+  return WriteFileSafely(fileName, EncodeTrip(trip), true);
+}
+
+bool WriteNewTripFile(const TripDocument& trip, const std::string& fileName) {
+  return WriteFileSafely(fileName, EncodeTrip(trip), false);
 }
 
 TripHeader ReadTripHeader(const std::string& fileName) {

@@ -64,6 +64,9 @@ struct TripHeader {
 // write permission for its owner) is not replaced, as DOS would not open it
 // for writing; nor is a folder.
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName);
+// The same for a file that must not be there yet: false, and nothing
+// replaced, when one of that name is (or appears meanwhile).
+bool WriteNewTripFile(const TripDocument& trip, const std::string& fileName);
 
 // Removes the save temporaries that runs no longer alive left in the folder
 // (regular files of this user only); the editor does it when it starts.

@@ -20,7 +20,9 @@
 #include <thread>
 #include <unistd.h>
 
+#include "platform/poll.h"
 #include "platform/screen.h"
+#include "platform/signal_cleanup.h"
 #include "support/files/run_program.h"
 #include "support/trip/trip_file.h"
 #include "tests/harness/program_run.h"
@@ -405,6 +407,33 @@ TEST_F(LeftoversTest, AnEndingSignalWhileAPictureProgramRunsEndsItBeforeTheScree
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(NamesIn(runtime_ + "/trak"), std::set<std::string>{});
     if (pictureSurvived) kill(picture, SIGKILL);
+  }
+}
+
+// The editor's way: the handler only records the signal, the program's next
+// poll keeps what must be kept and then ends by the signal.
+void KeepWork(int signalNumber) { WriteBytes("KEPT", std::to_string(signalNumber)); }
+
+TEST_F(LeftoversTest, AnEndingSignalTheProgramWaitsForEndsItAtItsNextPoll) {
+  EnvironmentValue runtimeVariable("XDG_RUNTIME_DIR", runtime_.c_str());
+  for (int signalNumber : kEndingSignals) {
+    SCOPED_TRACE("signal " + std::to_string(signalNumber));
+    unlink("KEPT");
+    unlink("AFTER");
+    pid_t child = StartInChild([signalNumber] {
+      std::string whyNot;
+      if (!OpenScreen(&whyNot)) _exit(2);
+      EndingSignalsWaitForThePoll(KeepWork);
+      raise(signalNumber);
+      WriteBytes("AFTER", "still running");
+      PollInput();
+      _exit(4);
+    });
+    Ending ending = WaitFor(child);
+    EXPECT_EQ(ending.signal, signalNumber);
+    EXPECT_EQ(FileBytes("AFTER"), "still running");
+    EXPECT_EQ(FileBytes("KEPT"), std::to_string(signalNumber));
+    EXPECT_EQ(NamesIn(runtime_ + "/trak"), std::set<std::string>{});
   }
 }
 
