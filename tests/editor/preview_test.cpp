@@ -1,12 +1,14 @@
 // Preview (Z): passes over a fresh picture with the progress on the message
 // bar and the notes after their elements, until a key; then the screen and
-// the cursor as they were.
+// the cursor as they were, and drawing goes on from where it stood.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "tests/editor/editor_scenario.h"
+#include "tests/harness/file_bytes.h"
 
 namespace {
 
@@ -139,6 +141,65 @@ TEST(Preview, AKeyEndsItWithTheWholeTrackRedrawnAndTheCursorWhereItStood) {
   // bottom strips show the cursor's place.
   EXPECT_EQ(after.At(611, 767), 250);
   EXPECT_EQ(after.At(8, 423), 250);
+}
+
+// The track a trip file holds, as "x FROM..TO y FROM..TO colour C" for each
+// element: the segment count is the int32 at offset 101, the elements of 9
+// bytes start at offset 369.
+std::vector<std::string> StoredTrack(const std::string& bytes) {
+  auto byteAt = [&bytes](std::size_t at) { return static_cast<unsigned char>(bytes[at]); };
+  auto int16At = [&](std::size_t at) { return static_cast<int16_t>(byteAt(at) | byteAt(at + 1) << 8); };
+  if (bytes.size() < 105) return {"(no header)"};
+  const uint32_t count = byteAt(101) | byteAt(102) << 8 | byteAt(103) << 16 | static_cast<uint32_t>(byteAt(104)) << 24;
+  std::vector<std::string> track;
+  for (uint32_t k = 0; k < count; ++k) {
+    const std::size_t at = 369 + 9 * k;
+    if (bytes.size() < at + 9) {
+      track.push_back("(the file ends)");
+      break;
+    }
+    track.push_back("x " + std::to_string(int16At(at)) + ".." + std::to_string(int16At(at + 2)) + " y " +
+                    std::to_string(int16At(at + 4)) + ".." + std::to_string(int16At(at + 6)) + " colour " +
+                    std::to_string(byteAt(at + 8)));
+  }
+  return track;
+}
+
+// Drawing on, a preview ended with Esc, then one more step drawn and a quick
+// save: the step runs from the cursor's place before the preview, and the
+// preview adds no segment of its own, whatever step it stood at.
+TEST(Preview, DrawingAfterItGoesOnFromTheCursorAndTheSavedTrackHasNoStraySegment) {
+  const std::string previewThenStep =
+      "key z\nwait 100\nkey Esc\nwait 500\n" + MoveBy(0, 40) + "key Space\nwait 300\nkey F6\nwait 100\n";
+  struct Case {
+    const char* name;
+    bool loaded;         // TAHY.TRP with three strokes, else a new trip
+    std::string before;  // after drawing was switched on
+    const char* file;
+    std::vector<std::string> track;
+  };
+  const Case cases[] = {
+      {"strokes drawn in this session", false, MoveBy(40, 0) + MoveBy(0, 40), "NONAME.TRP",
+       {"x 0..0 y 0..0 colour 0", "x 511..551 y 383..383 colour 255", "x 551..551 y 383..423 colour 255",
+        "x 551..551 y 423..463 colour 255"}},
+      {"a loaded trip", true, "", "TAHY.TRP",
+       {"x 0..0 y 0..0 colour 0", "x 200..260 y 140..140 colour 224", "x 200..260 y 180..180 colour 224",
+        "x 200..260 y 220..220 colour 224", "x 511..511 y 383..423 colour 255"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorFolder folder;
+    const std::string drawing = "key Space\nwait 300\n" + c.before + previewThenStep;
+    EditorRun run;
+    if (c.loaded) {
+      WriteTrip(folder.path, c.file, StrokesTrip(3));
+      run = RunEditor(folder, "wait 100\nkey l\nwait 100\nkey Enter\nwait 500\n" + drawing + "key ctrl+F10\n");
+    } else {
+      run = RunEditing(folder, drawing);
+    }
+    EXPECT_EQ(run.run.exitCode, 0) << run.run.err;
+    EXPECT_EQ(StoredTrack(FileBytes(folder.path / c.file)), c.track);
+  }
 }
 
 }  // namespace
