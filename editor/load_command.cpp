@@ -2,6 +2,6 @@
 
 #include "editor/editor_state.h"
 #include "editor/redraw.h"
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 
 void LoadCommand() { LoadTrip(TripList::Editor, trip, RedrawScreen); }

@@ -14,7 +14,7 @@
 #include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/message_bar.h"
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 
 const char kUserGaveUp[] = "Prerusenie, lebo lenivy OR nerozhodny user";
 

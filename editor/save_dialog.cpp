@@ -9,7 +9,7 @@
 #include "support/files/text_helpers.h"
 #include "support/shared/message_bar.h"
 #include "support/shared/yes_no.h"
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 
 namespace {
 

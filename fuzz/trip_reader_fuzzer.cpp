@@ -9,8 +9,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "platform/program_exit.h"
-#include "support/files/run_program.h"
+#include "support/files/file_helpers.h"
 #include "support/trip/trip_file.h"
 
 namespace {
@@ -76,22 +75,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const bool made = MakeBackgroundProgram(background);
 
   trip = TripDocument{};
-  bool read = true;
-  try {
-    ReadTripFile(trip, kInputName);
-  } catch (const ProgramExit& exit) {
-    // The one stop the reader may make: the background program is missing.
-    if (exit.code != 255 || exit.lines.size() != 3) __builtin_trap();
-    read = false;
-  }
+  const TripReadResult result = ReadTripFile(trip, kInputName);
   if (!WithinCapacities(trip)) __builtin_trap();
+  // A picture program made for the input is found; the input itself is read.
+  if ((made && !result.pictureFound) || !result.unreadable.empty()) __builtin_trap();
 
-  if (read) {
+  if (result.pictureFound) {
     // What the reader made of the input is a trip the writer and reader agree on.
     if (!WriteTripFile(trip, kRewrittenName)) __builtin_trap();
     again = trip;
-    ReadTripFile(again, kRewrittenName);
-    if (!(again == trip)) __builtin_trap();
+    const TripReadResult reread = ReadTripFile(again, kRewrittenName);
+    // What the writer made is whole.
+    if (!(again == trip) || !reread.damage.empty() || !reread.pictureFound) __builtin_trap();
     unlink(kRewrittenName);
   }
   if (made) unlink(background.c_str());

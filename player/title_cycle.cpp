@@ -6,7 +6,7 @@
 #include "player/player_state.h"
 #include "support/graphics/draw_helpers.h"
 #include "support/shared/icon.h"
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "trakgpx/gpx_reader.h"  // GpxPoint
-#include "trakpic/georeference.h"
+#include "support/georeference/georeference.h"
 
 // A point of the screen in continuous coordinates: pixel (i, j) covers
 // i <= x < i + 1, j <= y < j + 1, so the picture's west edge is x = left and

@@ -7,7 +7,7 @@
 
 #include "support/trip/trip_document.h"
 #include "trakgpx/gpx_reader.h"
-#include "trakpic/georeference.h"
+#include "support/georeference/georeference.h"
 
 struct RideTrip {
   TripDocument trip;

@@ -25,9 +25,9 @@
 #include <string>
 #include <vector>
 
+#include "support/georeference/georeference.h"  // kScriptBlockBytes
 #include "trakpic/picture.h"
 
-constexpr int kScriptBlockBytes = 4096;
 constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;
 
 // The whole file for a program called name (used in its messages).

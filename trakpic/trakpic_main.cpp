@@ -19,7 +19,7 @@
 
 #include "platform/file_writes.h"
 #include "trakpic/background_program.h"
-#include "trakpic/georeference.h"
+#include "support/georeference/georeference.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/output_checks.h"
 #include "trakpic/output_files.h"

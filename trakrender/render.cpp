@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <exception>
+#include <memory>
 
 #include "platform/file_writes.h"
 #include "platform/program_exit.h"
@@ -22,9 +23,10 @@ constexpr ProgressPacing kProgressPacing{std::chrono::seconds(1), std::chrono::s
                                          std::chrono::milliseconds(0)};
 
 // The replay and its output; false with one line.
-bool Render(const RenderRequest& request, OutputTarget& target, std::string* summary, std::string* whyNot) {
+bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarget& target, std::string* summary,
+            std::string* whyNot) {
   if (!OpenReplayScreen(request.panel, whyNot)) return false;
-  LoadReplayTrip(request.tripPath);
+  UseReplayTrip(loaded);
   ReplayWalk walk = BeginReplay(request.panel);
   FrameMaker maker = StartFrameMaker(request.scale);
   Progress progress =
@@ -84,14 +86,17 @@ std::string StopText(const ProgramExit& exit) {
 
 bool RenderToOutput(const RenderRequest& request, std::string* summary, std::string* whyNot) {
   UseHeadlessMode();
-  if (!CheckReplayInputs(request.tripPath, request.panel, whyNot)) return false;
+  whyNot->clear();
+  // Large for the stack: five thousand route elements.
+  auto loaded = std::make_unique<TripDocument>();
+  if (!ReadReplayTrip(request.tripPath, *loaded, whyNot) || !CheckPlayerFiles(request.panel, whyNot)) return false;
   OutputTarget target;
   const bool opened = request.kind == OutputKind::FrameFolder ? OpenOutputFolder(request.outputPath, &target, whyNot)
                                                               : OpenOutputFile(request.outputPath, &target, whyNot);
   if (!opened) return false;
   bool done = false;
   try {
-    done = Render(request, target, summary, whyNot) && CommitOutput(&target, whyNot);
+    done = Render(request, *loaded, target, summary, whyNot) && CommitOutput(&target, whyNot);
   } catch (const ProgramExit& exit) {
     *whyNot = StopText(exit);
   } catch (const std::exception& error) {

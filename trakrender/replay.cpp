@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/file_writes.h"
+#include "platform/program_exit.h"
 #include "platform/run_mode.h"
 #include "platform/draw.h"
 #include "platform/screen.h"
@@ -38,11 +39,24 @@ bool OpenReplayScreen(bool panel, std::string* whyNot) {
 
 void CloseReplayScreen() { CloseScreen(); }
 
-void LoadReplayTrip(const std::string& tripPath) {
-  ResetTrip(trip);
-  trip.fileName = BaseName(tripPath);
-  ReadTripFile(trip, tripPath);
+bool ReadReplayTrip(const std::string& tripPath, TripDocument& into, std::string* whyNot) {
+  ResetTrip(into);
+  into.fileName = BaseName(tripPath);
+  const TripReadResult read = ReadTripFile(into, tripPath);
+  if (!read.unreadable.empty()) {
+    *whyNot = "cannot read the trip " + tripPath + ": " + read.unreadable;
+  } else if (!read.damage.empty()) {
+    *whyNot = "the trip " + tripPath + " is damaged: " + read.damage;
+  } else if (!read.pictureFound) {
+    const std::string picture = into.backgroundName.str();
+    *whyNot = picture.empty() ? "the trip " + tripPath + " names no picture program"
+                              : "the picture program " + ShownOnTerminal(picture) + " that " + tripPath +
+                                    " names is not in this folder (a file whose third byte is 255)";
+  }
+  return whyNot->empty();
 }
+
+void UseReplayTrip(const TripDocument& loaded) { trip = loaded; }
 
 ReplayWalk BeginReplay(bool panel) {
   ResetPlayback();

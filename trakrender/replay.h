@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "support/trip/trip_document.h"
+
 // Headless mode for the whole run: no window is ever opened and no display
 // is needed; waits cost no time. Called first, before any platform call.
 void UseHeadlessMode();
@@ -19,9 +21,14 @@ void UseHeadlessMode();
 bool OpenReplayScreen(bool panel, std::string* whyNot);
 void CloseReplayScreen();
 
-// Reads the trip (which CheckReplayInputs found whole) as the player loads
-// it; the status line shows the file's name without its folder.
-void LoadReplayTrip(const std::string& tripPath);
+// Reads the trip as the player loads it; the status line shows the file's
+// name without its folder. Trip files are outside input, so one that cannot
+// be read, is damaged or names a picture program that is not here is refused
+// (false with one line) rather than replayed in part.
+bool ReadReplayTrip(const std::string& tripPath, TripDocument& into, std::string* whyNot);
+// The trip read is the one the player's routines draw (after
+// OpenReplayScreen, which starts the player's state afresh).
+void UseReplayTrip(const TripDocument& loaded);
 
 // How far the pass has come: `drawn` of the trip's `elements` track
 // elements, and whether the pass has ended (the marker's ring is gone then).

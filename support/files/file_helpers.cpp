@@ -1,6 +1,7 @@
 #include "support/files/file_helpers.h"
 
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <limits>
 #include <sys/stat.h>
@@ -53,17 +54,34 @@ int32_t FileSizeOf(const std::string& name) {
 }
 
 std::string ReadFileStart(const std::string& name, std::size_t maxBytes) {
+  std::string ignored;
+  return ReadFileStart(name, maxBytes, &ignored);
+}
+
+std::string ReadFileStart(const std::string& name, std::size_t maxBytes, std::string* whyNot) {
   std::string bytes;
-  if (name.empty() || name.find('\0') != std::string::npos) return bytes;
+  whyNot->clear();
+  if (name.empty() || name.find('\0') != std::string::npos) {
+    *whyNot = std::strerror(ENOENT);
+    return bytes;
+  }
   int fd = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return bytes;
+  if (fd < 0) {
+    *whyNot = std::strerror(errno);
+    return bytes;
+  }
   struct stat info {};
-  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
+  if (fstat(fd, &info) != 0) {
+    *whyNot = std::strerror(errno);
+  } else if (!S_ISREG(info.st_mode)) {
+    *whyNot = "not a file";
+  } else {
     bytes.resize(maxBytes);
     std::size_t got = 0;
     while (got < maxBytes) {
       ssize_t n = read(fd, bytes.data() + got, maxBytes - got);
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) *whyNot = std::strerror(errno);
       if (n <= 0) break;
       got += static_cast<std::size_t>(n);
     }
@@ -71,4 +89,17 @@ std::string ReadFileStart(const std::string& name, std::size_t maxBytes) {
   }
   close(fd);
   return bytes;
+}
+
+bool IsPlainFileName(const std::string& name) {
+  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+         name.find('\0') == std::string::npos;
+}
+
+bool IsBackgroundProgram(const std::string& name) {
+  // ReadFileStart reads regular files only (links followed), never a folder,
+  // a FIFO or a device.
+  if (!IsPlainFileName(name)) return false;
+  const std::string start = ReadFileStart(name, 3);
+  return start.size() == 3 && static_cast<unsigned char>(start[2]) == 255;
 }

@@ -29,3 +29,16 @@ int32_t FileSizeOf(const std::string& name);
 // is shorter, none when it cannot be opened or is not a regular file. Never
 // blocks on a FIFO or a device.
 std::string ReadFileStart(const std::string& name, std::size_t maxBytes);
+// The same, with why it could not be read ("not a file", or the system's
+// reason) in whyNot; whyNot is left empty when the file was read.
+std::string ReadFileStart(const std::string& name, std::size_t maxBytes, std::string* whyNot);
+
+// Whether the name is a plain file name of the current directory: not empty,
+// ".", "..", and without '/' or a NUL byte.
+bool IsPlainFileName(const std::string& name);
+
+// Whether the name is a background program here: a plain file name of a
+// regular file in the current directory (links followed) whose third byte is
+// 255. The trip reader takes any other name for a missing program, and
+// RunProgram runs only these.
+bool IsBackgroundProgram(const std::string& name);

@@ -29,19 +29,6 @@ std::string CommandInterpreter() {
   return "/bin/sh";
 }
 
-bool IsPlainFileName(const std::string& name) {
-  return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-         name.find('\0') == std::string::npos;
-}
-
-bool IsBackgroundProgram(const std::string& name) {
-  // ReadFileStart reads regular files only (links followed), never a folder,
-  // a FIFO or a device.
-  if (!IsPlainFileName(name)) return false;
-  const std::string start = ReadFileStart(name, 3);
-  return start.size() == 3 && static_cast<unsigned char>(start[2]) == 255;
-}
-
 void RunProgram(const std::string& name) {
   if (!IsBackgroundProgram(name)) return;
   // DOS ran COMMAND.COM with " /c NAME /N". Here the interpreter's command is

@@ -10,10 +10,8 @@
 
 #include "platform/file_writes.h"
 #include "platform/own_files.h"
-#include "platform/program_exit.h"
 #include "platform/signal_cleanup.h"
 #include "support/files/file_helpers.h"
-#include "support/files/run_program.h"
 
 const char kTripSignature[] =
     "TRAK trip file: a cycling route, its notes and its details over a background picture. Made by TRAKO.";
@@ -183,6 +181,25 @@ TripHeader DecodeHeader(const std::string& bytes) {
   return header;
 }
 
+// What the file of this size lacks of what its header promises, or how its
+// counts pass a trip's capacities; empty when it holds all it says.
+std::string TripDamage(std::size_t size, const TripHeader& header) {
+  const std::size_t originEnd = kTrackOffset + kSegmentBytes;
+  if (size < originEnd) return "it is too short to be a trip file";
+  if (header.segmentCount < 1 || header.segmentCount > kMaxSegments)
+    return "it says it holds " + std::to_string(header.segmentCount) + " route elements (a trip holds 1 to " +
+           std::to_string(kMaxSegments) + ")";
+  if (header.noteCount < 0 || header.noteCount > kMaxNotes)
+    return "it says it holds " + std::to_string(header.noteCount) + " notes (a trip holds up to " +
+           std::to_string(kMaxNotes) + ")";
+  if (size < kTrackOffset + std::size_t{kSegmentBytes} * static_cast<std::size_t>(header.segmentCount))
+    return "it ends before its " + std::to_string(header.segmentCount) + " route elements";
+  if (header.noteCount > 0 &&
+      size < NotesOffset(header.segmentCount) + std::size_t{kNoteBytes} * static_cast<std::size_t>(header.noteCount))
+    return "it ends before its " + std::to_string(header.noteCount) + " notes";
+  return "";
+}
+
 // How many whole records of this size the file holds from `at` on.
 std::size_t WholeRecordsFrom(const std::string& bytes, std::size_t at, std::size_t recordBytes) {
   return bytes.size() > at ? (bytes.size() - at) / recordBytes : 0;
@@ -244,9 +261,11 @@ TripHeader ReadTripHeader(const std::string& fileName) {
   return DecodeHeader(ReadFileStart(fileName, kTripHeaderBytes));
 }
 
-void ReadTripFile(TripDocument& trip, const std::string& fileName) {
-  const std::string bytes = ReadFileStart(fileName, kMostBytesRead);
+TripReadResult ReadTripFile(TripDocument& trip, const std::string& fileName) {
+  TripReadResult result;
+  const std::string bytes = ReadFileStart(fileName, kMostBytesRead, &result.unreadable);
   const TripHeader header = DecodeHeader(bytes);
+  if (result.unreadable.empty()) result.damage = TripDamage(bytes.size(), header);
 
   // Only the low 16 and 8 bits of the stored counts are the counts.
   const int storedSegments = static_cast<uint16_t>(header.segmentCount);
@@ -258,7 +277,8 @@ void ReadTripFile(TripDocument& trip, const std::string& fileName) {
   trip.tripDate = header.tripDate;
   trip.distanceKm = header.distanceKm;
 
-  if (!IsBackgroundProgram(trip.backgroundName)) FatalError("subor " + trip.backgroundName.str() + " sa nenachadza na disku");
+  result.pictureFound = IsBackgroundProgram(trip.backgroundName);
+  if (!result.pictureFound) return result;
 
   // The track: the stored count, cut to the capacity and to the whole
   // elements the file holds, never below the origin element.
@@ -274,4 +294,5 @@ void ReadTripFile(TripDocument& trip, const std::string& fileName) {
                                                            WholeRecordsFrom(bytes, notesAt, kNoteBytes)));
   for (int i = 1; i <= notes; ++i) trip.notes[i] = GetNote(bytes, notesAt + kNoteBytes * (i - 1));
   trip.noteCount = static_cast<uint8_t>(notes);
+  return result;
 }

@@ -76,15 +76,28 @@ void RemoveSaveLeftovers(const std::string& folder);
 // short (or unreadable) file read as zero, and a text is cut where the file ends.
 TripHeader ReadTripHeader(const std::string& fileName);
 
+// What reading a trip file found, beside the document it filled.
+struct TripReadResult {
+  // Why the file could not be read at all ("not a file", or the system's
+  // reason); empty when it was read. The document then holds what an empty
+  // file gives.
+  std::string unreadable;
+  // What the file lacks of what its counts promise, or how its counts pass a
+  // trip's capacities ("it ends before its 12 route elements"); empty for a
+  // whole file. The document holds what there is, as below.
+  std::string damage;
+  // False when the picture program the file names is not a background
+  // program of the current directory (IsBackgroundProgram: a path, a folder
+  // or a file without 255 as its third byte counts as missing); nothing past
+  // the header is read then.
+  bool pictureFound = true;
+};
+
 // Replaces the document's file-held fields (all but fileName) with the file's
-// content. Ends the program through FatalError with "subor " + name +
-// " sa nenachadza na disku" when the name the file holds is not a background
-// program of the current directory (IsBackgroundProgram: a path, a folder or
-// a file without 255 as its third byte counts as missing); nothing more is
-// read then.
+// content and says what it found; it never stops the program; its callers
+// decide what a missing picture or a damaged file means to them.
 //
-// A damaged file never makes the document hold more than its capacities, and
-// never stops the program (beyond the missing background program):
+// A damaged file never makes the document hold more than its capacities:
 // - the counts are taken from their low 16 (track) and 8 (notes) bits and cut
 //   to 5000 elements and 50 notes;
 // - a file that ends before its counts say holds only its whole elements and
@@ -95,5 +108,5 @@ TripHeader ReadTripHeader(const std::string& fileName);
 //   element 1;
 // - a file shorter than its header reads as if the missing bytes were zero
 //   (texts end where the file ends), which leaves an empty background name,
-//   so such a file ends in the missing background program's fatal stop.
-void ReadTripFile(TripDocument& trip, const std::string& fileName);
+//   and so a missing picture.
+TripReadResult ReadTripFile(TripDocument& trip, const std::string& fileName);

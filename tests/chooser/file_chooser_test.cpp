@@ -18,7 +18,7 @@
 #include "platform/keyboard.h"
 #include "platform/program_exit.h"
 #include "platform/screen.h"
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 #include "support/trip/trip_file.h"
 #include "tests/harness/live_shot.h"
 #include "tests/harness/png_shot.h"

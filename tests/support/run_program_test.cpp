@@ -1,3 +1,4 @@
+#include "support/files/file_helpers.h"
 #include "support/files/run_program.h"
 
 #include <gtest/gtest.h>

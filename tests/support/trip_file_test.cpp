@@ -6,7 +6,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/program_exit.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/trip_fixtures.h"
 
@@ -202,36 +201,28 @@ TEST_F(TripFileTest, HeaderForTheFileList) {
   EXPECT_EQ(missing.backgroundName, "");
 }
 
-TEST_F(TripFileTest, MissingBackgroundProgramIsAFatalStop) {
+TEST_F(TripFileTest, MissingBackgroundProgramIsReportedAndStopsTheReadAtTheHeader) {
   TripDocument trip = MakeTrip(5, 1);
   trip.backgroundName = "ZMIZNUTY.EXE";
   ASSERT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
   TripDocument read = Scribbled();
-  try {
-    ReadTripFile(read, "TRASA.TRP");
-    FAIL() << "the read went on";
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-    EXPECT_EQ(exit.lines, (std::vector<std::string>{
-                              "", "FATAL ERROR: subor ZMIZNUTY.EXE sa nenachadza na disku  !!!", ""}));
-  }
+  const TripReadResult result = ReadTripFile(read, "TRASA.TRP");
+  EXPECT_FALSE(result.pictureFound);
+  EXPECT_EQ(result.damage, "");
+  EXPECT_EQ(result.unreadable, "");
+  EXPECT_EQ(read.backgroundName, "ZMIZNUTY.EXE");
   EXPECT_EQ(read.segmentCount, 30);  // nothing of the track was read
   EXPECT_EQ(read.track[2], Scribbled().track[2]);
 }
 
-// Whether the trip names a background program of the current folder, or the
-// program stopped with the missing program's fatal error.
+// Whether the trip names a background program of the current folder: the
+// reader found it and read the track.
 bool ReadsOn(const std::string& name) {
   TripDocument trip = MakeTrip(5, 1);
   trip.backgroundName = name;
   EXPECT_TRUE(WriteTripFile(trip, "TRASA.TRP"));
   TripDocument read = Scribbled();
-  try {
-    ReadTripFile(read, "TRASA.TRP");
-  } catch (const ProgramExit& exit) {
-    EXPECT_EQ(exit.code, 255);
-    EXPECT_EQ(exit.lines, (std::vector<std::string>{
-                              "", "FATAL ERROR: subor " + name + " sa nenachadza na disku  !!!", ""}));
+  if (!ReadTripFile(read, "TRASA.TRP").pictureFound) {
     EXPECT_EQ(read.segmentCount, 30) << "the track was read";
     return false;
   }
@@ -287,30 +278,39 @@ std::string Oversized(int segments, int notes, int heldSegments, int heldNotes) 
 TEST_F(TripFileTest, DamagedFilesReadWhatTheyHoldWithinTheCapacities) {
   const std::string three = Written(MakeTrip(3, 2));        // notes at 420, 540 bytes
   const std::string ten = Written(MakeTrip(10, 3));         // 459 track end, notes at 480, 660 bytes
+  // What the reader says is wrong, beside what it takes.
   struct Case {
     const char* what;
     std::string bytes;
     int segmentCount, noteCount;
+    std::string damage;
   } cases[] = {
-      {"upper count bytes set", Patched(Patched(three, 103, "\x01\x00"), 108, "\xFF"), 3, 2},
-      {"segment count 0", Patched(three, 101, std::string(4, '\0')), 1, 2},  // notes at 420 either way
-      {"segment count above 5000", Oversized(6000, 2, 6000, 2), 5000, 2},
-      {"note count above 50", Oversized(4, 200, 4, 60), 4, 50},
-      {"note count 255", Oversized(4, 255, 4, 255), 4, 50},
-      {"both above, upper bits too", Patched(Oversized(65535, 255, 5001, 51), 103, "\xFF\x7F"), 5000, 50},
-      {"ends inside the track", ten.substr(0, 369 + 9 * 4 + 5), 4, 0},
-      {"ends before element 1", ten.substr(0, 372), 1, 0},
-      {"ends right after the header", ten.substr(0, 364), 1, 0},
-      {"ends inside the filler before the notes", ten.substr(0, 470), 10, 0},
-      {"ends inside the notes", ten.substr(0, 480 + 60 * 2 + 30), 10, 2},
-      {"count 65535, file of 7 elements", Patched(ten.substr(0, 369 + 63), 101, "\xFF\xFF"), 7, 0},
-      {"trailing bytes after the notes", ten + std::string(500, 'z'), 10, 3},
+      {"upper count bytes set", Patched(Patched(three, 103, "\x01\x00"), 108, "\xFF"), 3, 2,
+       "it says it holds 65539 route elements (a trip holds 1 to 5000)"},
+      {"segment count 0", Patched(three, 101, std::string(4, '\0')), 1, 2,  // notes at 420 either way
+       "it says it holds 0 route elements (a trip holds 1 to 5000)"},
+      {"segment count above 5000", Oversized(6000, 2, 6000, 2), 5000, 2,
+       "it says it holds 6000 route elements (a trip holds 1 to 5000)"},
+      {"note count above 50", Oversized(4, 200, 4, 60), 4, 50, "it says it holds 200 notes (a trip holds up to 50)"},
+      {"note count 255", Oversized(4, 255, 4, 255), 4, 50, "it says it holds 255 notes (a trip holds up to 50)"},
+      {"both above, upper bits too", Patched(Oversized(65535, 255, 5001, 51), 103, "\xFF\x7F"), 5000, 50,
+       "it says it holds 2147483647 route elements (a trip holds 1 to 5000)"},
+      {"ends inside the track", ten.substr(0, 369 + 9 * 4 + 5), 4, 0, "it ends before its 10 route elements"},
+      {"ends before element 1", ten.substr(0, 372), 1, 0, "it is too short to be a trip file"},
+      {"ends right after the header", ten.substr(0, 364), 1, 0, "it is too short to be a trip file"},
+      {"ends inside the filler before the notes", ten.substr(0, 470), 10, 0, "it ends before its 3 notes"},
+      {"ends inside the notes", ten.substr(0, 480 + 60 * 2 + 30), 10, 2, "it ends before its 3 notes"},
+      {"count 65535, file of 7 elements", Patched(ten.substr(0, 369 + 63), 101, "\xFF\xFF"), 7, 0,
+       "it says it holds 65535 route elements (a trip holds 1 to 5000)"},
+      {"trailing bytes after the notes", ten + std::string(500, 'z'), 10, 3, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes("POSKODENY.TRP", c.bytes);
     TripDocument read = Scribbled();
-    ReadTripFile(read, "POSKODENY.TRP");
+    const TripReadResult result = ReadTripFile(read, "POSKODENY.TRP");
+    EXPECT_EQ(result.damage, c.damage);
+    EXPECT_TRUE(result.pictureFound);
     EXPECT_EQ(read.segmentCount, c.segmentCount);
     EXPECT_EQ(read.noteCount, c.noteCount);
     EXPECT_EQ(read.backgroundName, "MAPA.EXE");
@@ -367,22 +367,27 @@ TEST_F(TripFileTest, FileCutInsideTheBackgroundNameKeepsWhatIsThere) {
   EXPECT_EQ(read.track[1], TrackSegment{});
 }
 
-TEST_F(TripFileTest, FilesWithoutAWholeHeaderEndInTheMissingProgramStop) {
+TEST_F(TripFileTest, FilesWithoutAWholeHeaderNameNoPicture) {
   const std::string bytes = Written(MakeTrip(3, 1));
   WriteBytes("KRATKY.TRP", bytes.substr(0, 200));
   WriteBytes("PRAZDNY.TRP", "");
   ASSERT_EQ(mkdir("PRIECINOK.TRP", 0755), 0);
-  for (const char* name : {"KRATKY.TRP", "PRAZDNY.TRP", "NIC.TRP", "PRIECINOK.TRP"}) {
-    SCOPED_TRACE(name);
+  struct Case {
+    const char* name;
+    std::string unreadable, damage;
+  } cases[] = {
+      {"KRATKY.TRP", "", "it is too short to be a trip file"},
+      {"PRAZDNY.TRP", "", "it is too short to be a trip file"},
+      {"NIC.TRP", "No such file or directory", ""},
+      {"PRIECINOK.TRP", "not a file", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     TripDocument read = Scribbled();
-    try {
-      ReadTripFile(read, name);
-      ADD_FAILURE() << "the read went on";
-    } catch (const ProgramExit& exit) {
-      EXPECT_EQ(exit.code, 255);
-      EXPECT_EQ(exit.lines,
-                (std::vector<std::string>{"", "FATAL ERROR: subor  sa nenachadza na disku  !!!", ""}));
-    }
+    const TripReadResult result = ReadTripFile(read, c.name);
+    EXPECT_EQ(result.unreadable, c.unreadable);
+    EXPECT_EQ(result.damage, c.damage);
+    EXPECT_FALSE(result.pictureFound);
     EXPECT_EQ(read.backgroundName, "");
   }
 }

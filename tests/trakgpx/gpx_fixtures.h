@@ -10,7 +10,7 @@
 #include "support/trip/trip_document.h"
 #include "tests/harness/file_bytes.h"
 #include "tests/harness/program_run.h"
-#include "trakpic/georeference.h"
+#include "support/georeference/georeference.h"
 
 struct FixturePoint {
   double lat = 0;

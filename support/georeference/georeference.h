@@ -23,6 +23,10 @@
 #include <string>
 #include <string_view>
 
+// A background program's script block: the text before its screen's bytes,
+// where the line stands.
+constexpr int kScriptBlockBytes = 4096;
+
 enum class MapProjection { kWebMercator, kPlateCarree };
 
 struct GeoBounds {

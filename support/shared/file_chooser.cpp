@@ -1,4 +1,4 @@
-#include "support/trip/file_chooser.h"
+#include "support/shared/file_chooser.h"
 
 #include <string>
 
@@ -6,6 +6,7 @@
 #include "platform/draw.h"
 #include "platform/key_codes.h"
 #include "platform/keyboard.h"
+#include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
 #include "support/files/text_helpers.h"
 #include "support/graphics/draw_helpers.h"
@@ -166,7 +167,10 @@ void LoadTrip(TripList list, TripDocument& trip, void (*redrawScreen)()) {
   if (!ChooseTripFile(list, trip, redrawScreen)) return;
   ShowMessage("Nacitavam: " + trip.fileName.str() + " ...");
   ResetTrip(trip);
-  ReadTripFile(trip, trip.fileName);
+  // Both programs replay what a damaged file holds; a trip whose picture is
+  // not here cannot be shown at all.
+  if (!ReadTripFile(trip, trip.fileName).pictureFound)
+    FatalError("subor " + trip.backgroundName.str() + " sa nenachadza na disku");
   if (list == TripList::Editor && redrawScreen != nullptr) redrawScreen();
   ShowMessage(trip.fileName.str() + " je stastlivo nacitany");
 }

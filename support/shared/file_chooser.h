@@ -74,7 +74,10 @@ bool ChooseTripFile(TripList list, TripDocument& trip, void (*redrawScreen)() = 
 // Chooses a trip file and reads it: "Nacitavam: ..." while it reads, then
 // "... je stastlivo nacitany". The editor repaints the whole screen with the
 // loaded trip through redrawScreen before the last message; the player draws
-// later in its own sequence. Nothing changes when no file is chosen.
+// later in its own sequence. Nothing changes when no file is chosen. A trip
+// whose picture program is not here ends the program through FatalError
+// with "subor " + name + " sa nenachadza na disku"; a damaged one is taken as
+// far as it goes.
 void LoadTrip(TripList list, TripDocument& trip, void (*redrawScreen)() = nullptr);
 
 // The display-only list above the save prompt, in colour 114: the first 30

@@ -1,4 +1,4 @@
-#include "trakpic/georeference.h"
+#include "support/georeference/georeference.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "platform/screen.h"  // kScreenWidth, kScreenHeight
-#include "trakpic/background_program.h"  // kScriptBlockBytes
 
 namespace {
 
