@@ -292,6 +292,35 @@ TEST(PlayerPlayback, StatusLineShowsPlaceElementAndProgress) {
   EXPECT_TRUE(StatusShows(scenario.shots[2], 360, "Step: 0.10")) << StatusAt(scenario.shots[2], 360, 10);
 }
 
+// "POM:" shows the movement earned and not yet taken, with two decimals in 5
+// characters. From a pause, each "+" or "-" read adds the new speed once
+// before the next key comes, 20 ms later, in the iteration's wait; Space then
+// holds the value still.
+TEST(PlayerPlayback, StatusLineShowsTheMovementNotYetTaken) {
+  struct Case {
+    std::string name;
+    std::string keys;  // script lines
+    std::string pom;
+  };
+  const Case cases[] = {
+      {"at speed one every step is taken whole", "wait 50", "POM: 0.00"},
+      {"paused", "key Space\nwait 50", "POM: 0.00"},
+      {"a tenth forward, paused", "key Space\nwait 50\nkey +\nwait 20\nkey Space\nwait 100", "POM: 0.10"},
+      {"a tenth and two tenths forward, paused",
+       "key Space\nwait 50\nkey +\nwait 20\nkey +\nwait 20\nkey Space\nwait 100", "POM: 0.30"},
+      {"a tenth back, paused", "key Space\nwait 50\nkey -\nwait 20\nkey Space\nwait 100", "POM:-0.10"},
+      {"a tenth and two tenths back, paused",
+       "key Space\nwait 50\nkey -\nwait 20\nkey -\nwait 20\nkey Space\nwait 100", "POM:-0.30"},
+      {"the next playback starts from nothing",
+       "key Space\nwait 50\nkey +\nwait 20\nkey Space\nwait 50\nkey Esc\nwait 100\nkey Enter\nwait 50", "POM: 0.00"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScenarioRun scenario = Play(RowTrip(200), c.keys + "\nshot s.png", {"s.png"});
+    EXPECT_TRUE(StatusShows(scenario.shots.at(0), 460, c.pom)) << StatusAt(scenario.shots[0], 460, 9);
+  }
+}
+
 TEST(PlayerPlayback, ProgressRoundsHalvesUp) {
   struct Case {
     int count;
