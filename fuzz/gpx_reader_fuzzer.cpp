@@ -2,7 +2,9 @@
 // every input is read as a GPX document (track 1 and track 2), and a ride
 // it yields is made into a trip over a fixed picture. Nothing may crash,
 // hang or store beyond the trip's capacities; the route must stay in the
-// drawing area and fit the track.
+// drawing area and fit the track. The scan that bounds the tokens must
+// agree with expat on where they end: a document expat takes whole leaves
+// the scan in text.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "trakgpx/gpx_reader.h"
 #include "trakgpx/ride_trip.h"
 #include "trakgpx/route_shape.h"
+#include "trakgpx/token_bounds.h"
 
 namespace {
 
@@ -41,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       continue;
     }
     Check(ride.points.size() <= kMostTrackPoints && ride.waypoints.size() <= kMostWaypoints);
+    TokenScan scan;
+    Check(ScanTokens(&scan, text.data(), text.size()) && scan.construct == Construct::kText);
     if (MakeRideTrip(ride, Picture(), "MAP.EXE", 200, &made) != RideFault::kNone) continue;
     const TripDocument& trip = made.trip;
     Check(trip.segmentCount >= 2 && trip.segmentCount <= kMaxSegments && trip.noteCount <= kMaxNotes);

@@ -1,6 +1,8 @@
 // Writes the GPX reader fuzzer's seed corpus: small GPX documents of the
 // kinds devices and apps write (1.1 with metadata, waypoints and several
-// segments, 1.0, namespaced extensions, UTF-16) and a few refused ones.
+// segments, 1.0, namespaced extensions, UTF-16, '>' inside comments,
+// attribute values, CDATA and the document type declaration) and a few
+// refused ones.
 //   make_gpx_corpus FOLDER
 #include <cstdio>
 #include <filesystem>
@@ -30,6 +32,11 @@ int main(int argc, char** argv) {
       "<trkpt lat=\"1\" lon=\"1\"/></x:a></extensions><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"><extensions>"
       "<x:hr>120</x:hr></extensions></trkpt></trkseg></trk></gpx>",
       "<!DOCTYPE gpx [<!ENTITY a \"aaaa\">]><gpx><trk><name>&a;</name></trk></gpx>",
+      // '>', quotes and brackets inside the tokens whose length is bounded.
+      "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx SYSTEM \"x]>'.dtd\" [<!ATTLIST gpx creator CDATA \"a]>'b\">"
+      "<!-- ] > ' \" --><?trak ] > ?>]>\n<gpx xmlns=\"http://www.topografix.com/GPX/1/1\"><!-- a > b ' \" < -->"
+      "<?trak a > b ?><trk><name><![CDATA[a > ]] b <]]></name><trkseg><trkpt lat=\"48.5\" lon=\"17.5\" "
+      "note=\"a > b '\"/><trkpt lat=\"48.6\" lon=\"17.6\" note='a > \"'/></trkseg></trk></gpx>",
       "<gpx><trk><trkseg><trkpt lat=\"91\" lon=\"0\"/></trkseg></trk></gpx>",
   };
   int number = 0;

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
+#include <unordered_set>
+
+#include "trakgpx/token_bounds.h"
 
 namespace {
 
@@ -31,42 +35,61 @@ constexpr ElementRow kElements[] = {
     {"time", Kind::kTime, Kind::kTrackPoint},
 };
 
-// Element names arrive as "NAMESPACE" + separator + "local name", or as the
-// local name alone when the element has no namespace.
+// Element and attribute names arrive as "NAMESPACE" + separator + "local
+// name" (+ separator + "prefix" when the name has one), or as the local name
+// alone when they have no namespace.
 constexpr char kNamespaceSeparator = '\x01';
 constexpr std::string_view kGpxNamespaces[] = {"http://www.topografix.com/GPX/1/1",
                                                "http://www.topografix.com/GPX/1/0"};
 
 constexpr size_t kReadPieceBytes = 1 << 16;
-// Expat holds a whole tag in memory until it ends; no GPX tag comes near this.
-constexpr size_t kLongestRun = 1 << 20;  // bytes without a '<' or '>'
+
+// Expat keeps every element and attribute name it meets (as written, prefix
+// and all) for the whole parse, and the names and namespace declarations of
+// the elements now open; together they may take only so much. A name met
+// counts with what keeping it costs beyond its bytes.
+constexpr size_t kMostNameBytes = 1 << 20;
+constexpr size_t kNameRecordBytes = 64;
+
+// Names are looked up as they come, without a copy.
+struct NameHash {
+  using is_transparent = void;
+  size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
+};
+
+struct OpenElement {
+  Kind kind;
+  size_t nameBytes;  // its name and namespace declarations
+};
 
 struct Reader {
   XML_Parser parser = nullptr;
   GpxRide* ride = nullptr;
   int wantedTrack = 1;
-  std::vector<Kind> open;         // the elements now open, outermost first
+  std::vector<OpenElement> open;  // the elements now open, outermost first
   bool inWantedTrack = false;
   std::string* text = nullptr;    // where character data goes, if anywhere
   GpxWaypoint waypoint;           // the waypoint now open
   std::string fault;              // the first fault found by the handlers
-  size_t run = 0;                 // bytes fed since the last '<' or '>'
+  TokenScan tokens;               // the bytes fed so far, scanned for a token beyond kLongestToken
+  // Element and attribute names met, namespace and prefix included.
+  std::unordered_set<std::string, NameHash, std::equal_to<>> namesMet;
+  size_t nameBytes = 0;           // what expat keeps of names: namesMet, and the open elements' own
+  size_t declaredBytes = 0;       // the namespace declarations of the element about to start
 };
-
-// Counts the bytes since the last '<' or '>' over the pieces fed, looking
-// back from each piece's end (where one usually stands), so a tag or text
-// beyond kLongestRun is refused before expat has to hold it.
-bool RunTooLong(Reader* reader, const char* bytes, size_t length) {
-  size_t back = length;
-  while (back > 0 && bytes[back - 1] != '<' && bytes[back - 1] != '>') --back;
-  reader->run = back > 0 ? length - back : reader->run + length;
-  return reader->run > kLongestRun;
-}
 
 void Fail(Reader* reader, const std::string& why) {
   if (reader->fault.empty())
     reader->fault = "line " + std::to_string(XML_GetCurrentLineNumber(reader->parser)) + ": " + why;
   XML_StopParser(reader->parser, XML_FALSE);
+}
+
+// The local part of a name: after its namespace, before its prefix.
+std::string_view LocalPart(std::string_view name) {
+  size_t separator = name.find(kNamespaceSeparator);
+  if (separator == std::string_view::npos) return name;
+  std::string_view local = name.substr(separator + 1);
+  return local.substr(0, local.find(kNamespaceSeparator));
 }
 
 // The local name of a GPX element, or empty when it is in another namespace.
@@ -75,8 +98,23 @@ std::string_view GpxLocalName(std::string_view name) {
   if (separator == std::string_view::npos) return name;
   std::string_view space = name.substr(0, separator);
   for (std::string_view gpx : kGpxNamespaces)
-    if (space == gpx) return name.substr(separator + 1);
+    if (space == gpx) return LocalPart(name);
   return {};
+}
+
+void MeetName(Reader* reader, std::string_view name) {
+  if (reader->namesMet.find(name) != reader->namesMet.end()) return;
+  reader->namesMet.emplace(name);
+  reader->nameBytes += name.size() + kNameRecordBytes;
+}
+
+// A namespace declaration of the element about to start: expat keeps it
+// while the element is open, and its attribute's name for the whole parse.
+void StartNamespace(void* data, const XML_Char* prefix, const XML_Char* uri) {
+  Reader* reader = static_cast<Reader*>(data);
+  const std::string shortName = prefix != nullptr ? prefix : "";
+  reader->declaredBytes += shortName.size() + (uri != nullptr ? std::strlen(uri) : 0);
+  MeetName(reader, "xmlns:" + shortName);
 }
 
 Kind ElementKind(std::string_view localName, Kind parent, bool root) {
@@ -132,16 +170,25 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
     Fail(reader, "elements nested deeper than " + std::to_string(kDeepestNesting));
     return;
   }
+  const size_t nameBytes = std::strlen(name) + reader->declaredBytes;
+  reader->declaredBytes = 0;
+  reader->nameBytes += nameBytes;
+  MeetName(reader, name);
+  for (int i = 0; attributes[i] != nullptr; i += 2) MeetName(reader, attributes[i]);
+  if (reader->nameBytes > kMostNameBytes) {
+    Fail(reader, "more than 1 MB of element and attribute names, which no GPX file holds");
+    return;
+  }
   const bool root = reader->open.empty();
-  const Kind parent = root ? Kind::kOther : reader->open.back();
+  const Kind parent = root ? Kind::kOther : reader->open.back().kind;
   const std::string_view localName = GpxLocalName(name);
   const Kind kind = parent == Kind::kOther && !root ? Kind::kOther : ElementKind(localName, parent, root);
   if (root && kind != Kind::kGpx) {
-    std::string_view shown = std::string_view(name).substr(std::string_view(name).rfind(kNamespaceSeparator) + 1);
+    std::string_view shown = LocalPart(name);
     Fail(reader, "not a GPX file (its root element is " + std::string(shown.substr(0, 64)) + ")");
     return;
   }
-  reader->open.push_back(kind);
+  reader->open.push_back({kind, nameBytes});
 
   GpxRide* ride = reader->ride;
   switch (kind) {
@@ -181,7 +228,8 @@ bool HasVisibleText(const std::string& text) {
 void EndElement(void* data, const XML_Char*) {
   Reader* reader = static_cast<Reader*>(data);
   if (reader->open.empty()) return;
-  const Kind kind = reader->open.back();
+  const Kind kind = reader->open.back().kind;
+  reader->nameBytes -= reader->open.back().nameBytes;
   reader->open.pop_back();
   GpxRide* ride = reader->ride;
   switch (kind) {
@@ -236,6 +284,8 @@ bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
   reader.wantedTrack = track;
   XML_SetUserData(reader.parser, &reader);
   XML_SetElementHandler(reader.parser, StartElement, EndElement);
+  XML_SetNamespaceDeclHandler(reader.parser, StartNamespace, nullptr);
+  XML_SetReturnNSTriplet(reader.parser, XML_TRUE);
   XML_SetCharacterDataHandler(reader.parser, CharacterData);
   XML_SetEntityDeclHandler(reader.parser, EntityDeclaration);
   // No parameter entities and so no external DTD is ever read; expat never
@@ -244,8 +294,10 @@ bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
   return true;
 }
 
+// Each piece is scanned before expat gets it, so a token beyond
+// kLongestToken is refused before expat has to hold it.
 std::string TooLongReason(const Reader& reader) {
-  return "line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) +
+  return "line " + std::to_string(reader.tokens.tokenLine) +
          ": a tag or text longer than 1 MB, which no GPX file holds";
 }
 
@@ -274,7 +326,7 @@ bool ParseGpx(std::string_view text, int track, GpxRide* ride, std::string* whyN
   bool fine = true;
   do {
     size_t piece = std::min(text.size(), kReadPieceBytes);
-    if (RunTooLong(&parse.reader, text.data(), piece)) {
+    if (!ScanTokens(&parse.reader.tokens, text.data(), piece)) {
       *whyNot = TooLongReason(parse.reader);
       fine = false;
       break;
@@ -318,7 +370,7 @@ bool ReadGpxFile(const std::string& path, int track, GpxRide* ride, std::string*
       break;
     }
     last = got == 0;
-    if (RunTooLong(&parse.reader, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
+    if (!ScanTokens(&parse.reader.tokens, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
       reason = TooLongReason(parse.reader);
       fine = false;
       break;

@@ -7,9 +7,14 @@
 // streamed (memory grows with the chosen track's points, never with the
 // rest), a document that declares entities of its own is refused (GPX has
 // no use for them; this shuts out entity expansion bombs), no external
-// entity or DTD is ever loaded, elements may nest only so deep, a tag or a
-// text may run only so long (expat holds a whole tag), texts are kept only up
-// to a length, and a ride of more points than kMostTrackPoints is refused.
+// entity or DTD is ever loaded, elements may nest only so deep, no token (a
+// tag with its attribute values, a text, a comment, a CDATA section, a
+// processing instruction, the document type declaration) may run longer than
+// kLongestToken (token_bounds.h: expat holds a whole one), the element and
+// attribute names expat keeps (every distinct one, and those of the open
+// elements with their namespace declarations) may take only 1 MB, texts are
+// kept only up to a length, and a ride of more points than kMostTrackPoints
+// is refused.
 #pragma once
 
 #include <cstddef>
