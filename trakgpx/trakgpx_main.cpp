@@ -29,7 +29,7 @@ struct Arguments {
   bool help = false;
 };
 
-// The options, each a whole number within its range.
+// The options, each a whole number within its range, in plain decimal digits.
 struct OptionRow {
   const char* name;
   int GpxRequest::*field;
@@ -43,6 +43,8 @@ constexpr OptionRow kOptions[] = {
 };
 
 bool ParseWholeNumber(const std::string& text, int* value) {
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
   const char* end = text.data() + text.size();
   auto [stop, error] = std::from_chars(text.data(), end, *value);
   return !text.empty() && error == std::errc() && stop == end;

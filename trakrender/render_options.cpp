@@ -1,16 +1,14 @@
 #include "trakrender/render_options.h"
 
-#include <cerrno>
-#include <cmath>
+#include <charconv>
 #include <cstdio>
-#include <cstdlib>
 #include <vector>
 
 namespace {
 
 // The options and their ranges. A flag takes no value; a whole number and
 // seconds (decimals allowed) take the next argument, or the part after '='
-// ("--fps=25").
+// ("--fps=25"), written in plain decimal digits.
 enum class ValueKind { Flag, WholeNumber, Seconds };
 struct OptionRow {
   const char* name;
@@ -58,13 +56,28 @@ bool KindOfOutput(const std::string& path, OutputKind* kind) {
   return false;
 }
 
+// Decimal digits, and with decimals one point among them ("2.5", ".5");
+// no sign, space, exponent, hexadecimal or "inf".
+bool ParsePlainNumber(const std::string& text, bool decimals, double* number) {
+  bool digit = false, point = false;
+  for (char c : text) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if (c == '.' && decimals && !point) {
+      point = true;
+    } else {
+      return false;
+    }
+  }
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, *number, std::chars_format::fixed);
+  return digit && error == std::errc() && stop == end;
+}
+
 bool TakeValue(const OptionRow& row, const std::string& value, RenderRequest* request, std::string* whyNot) {
-  char* end = nullptr;
-  errno = 0;
-  const double number = std::strtod(value.c_str(), &end);
-  const bool read = !value.empty() && *end == '\0' && errno == 0 && std::isfinite(number);
-  const bool whole = row.kind != ValueKind::WholeNumber || number == std::floor(number);
-  if (!read || !whole || number < row.lowest || number > row.highest) {
+  double number = 0;
+  const bool read = ParsePlainNumber(value, row.kind == ValueKind::Seconds, &number);
+  if (!read || number < row.lowest || number > row.highest) {
     char range[64];
     std::snprintf(range, sizeof range, "%g to %g", row.lowest, row.highest);
     *whyNot = std::string(row.name) + " takes " + (row.kind == ValueKind::Seconds ? "seconds" : "a whole number") +

@@ -144,4 +144,56 @@ TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
 INSTANTIATE_TEST_SUITE_P(Cases, TrakgpxBadInput, ::testing::ValuesIn(BadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The options' numbers are plain decimal digits: a sign, a space, a point, an
+// exponent or a hexadecimal number is wrong usage, told as a value out of
+// range is. A number taken gives the route its colour.
+struct NumberCase {
+  std::vector<std::string> options;
+  int colour;           // of the route written
+  std::string refusal;  // the first line on standard error; empty: taken
+};
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+  for (const std::string& option : c.options) *out << option << ' ';
+}
+
+const NumberCase kNumbers[] = {
+    {{"--colour", "7"}, 7, ""},
+    {{"--colour", "007"}, 7, ""},
+    {{"--colour", "0"}, 0, ""},
+    {{"--colour", "255", "--track", "01"}, 255, ""},
+    {{"--colour", "-0"}, 0, "trakgpx: --colour needs a palette index 0..255, not -0"},
+    {{"--colour", "+7"}, 0, "trakgpx: --colour needs a palette index 0..255, not +7"},
+    {{"--colour", " 7"}, 0, "trakgpx: --colour needs a palette index 0..255, not  7"},
+    {{"--colour", "7 "}, 0, "trakgpx: --colour needs a palette index 0..255, not 7 "},
+    {{"--colour", "7.0"}, 0, "trakgpx: --colour needs a palette index 0..255, not 7.0"},
+    {{"--colour", "1e1"}, 0, "trakgpx: --colour needs a palette index 0..255, not 1e1"},
+    {{"--colour", "0x10"}, 0, "trakgpx: --colour needs a palette index 0..255, not 0x10"},
+    {{"--colour", ""}, 0, "trakgpx: --colour needs a palette index 0..255, not "},
+    {{"--track", "-1"}, 0, "trakgpx: --track needs a track number from 1, not -1"},
+    {{"--track", "1e0"}, 0, "trakgpx: --track needs a track number from 1, not 1e0"},
+    {{"--track", "99999999999"}, 0, "trakgpx: --track needs a track number from 1, not 99999999999"},
+};
+
+class TrakgpxNumbers : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(TrakgpxNumbers, ArePlainDecimalDigits) {
+  const NumberCase& c = GetParam();
+  GpxFolder folder;
+  WriteText(folder.path / "ride.gpx", kHeader + GoodTrack() + "</gpx>\n");
+  std::vector<std::string> arguments = {"ride.gpx", "GEO.EXE", "OUT.TRP"};
+  arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+  ProgramRun run = RunTrakgpx(folder, arguments);
+  if (c.refusal.empty()) {
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(ReadTrip(folder.path, "OUT.TRP").track[2].colour, c.colour);
+  } else {
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n')), c.refusal);
+    EXPECT_FALSE(fs::exists(folder.path / "OUT.TRP"));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Options, TrakgpxNumbers, ::testing::ValuesIn(kNumbers));
+
 }  // namespace
