@@ -52,21 +52,23 @@ void ClampCursor() {
     ShowMessage("Dalej s mysou uz nepohnes...");
     MouseSetPosition(editor.cursorX, editor.cursorY);
   };
-  if (editor.cursorY < 50) {
-    editor.cursorY = 50;
+  // The bound tested at the bottom is 730 but the value set is 735, as the
+  // editor always did.
+  constexpr int kBottomTested = 730;
+  if (editor.cursorY < kDrawTop) {
+    editor.cursorY = kDrawTop;
     corrected();
   }
-  // The bound tested is 730 but the value set is 735, as the editor always did.
-  if (editor.cursorY > 730) {
-    editor.cursorY = 735;
+  if (editor.cursorY > kBottomTested) {
+    editor.cursorY = kDrawBottom;
     corrected();
   }
-  if (editor.cursorX < 22) {
-    editor.cursorX = 22;
+  if (editor.cursorX < kDrawLeft) {
+    editor.cursorX = kDrawLeft;
     corrected();
   }
-  if (editor.cursorX > 1000) {
-    editor.cursorX = 1000;
+  if (editor.cursorX > kDrawRight) {
+    editor.cursorX = kDrawRight;
     corrected();
   }
 }

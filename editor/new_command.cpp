@@ -4,7 +4,6 @@
 
 #include "editor/editor_state.h"
 #include "editor/redraw.h"
-#include "editor/questions.h"
 #include "support/shared/message_bar.h"
 #include "support/shared/yes_no.h"
 #include "support/trip/trip_document.h"

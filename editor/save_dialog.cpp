@@ -1,15 +1,14 @@
 #include "editor/save_dialog.h"
 
 #include "editor/editor_state.h"
-#include "editor/questions.h"
 #include "editor/redraw.h"
 #include "editor/save_trip.h"
 #include "editor/text_fields.h"
 #include "support/files/file_helpers.h"
 #include "support/files/text_helpers.h"
+#include "support/shared/file_chooser.h"
 #include "support/shared/message_bar.h"
 #include "support/shared/yes_no.h"
-#include "support/shared/file_chooser.h"
 
 namespace {
 

@@ -131,7 +131,7 @@ uint32_t PackColour(const FrameColours& colours, int red, int green, int blue) {
          uint32_t(blue) << colours.blueShift;
 }
 
-void SetFrameColours(FrameColours* colours, const uint8_t rgb8[768]) {
+void SetFrameColours(FrameColours* colours, const uint8_t rgb8[kPaletteBytes]) {
   for (int i = 0; i < 256; ++i) {
     std::memcpy(colours->rgb[i], rgb8 + 3 * i, 3);
     colours->packed[i] = PackColour(*colours, rgb8[3 * i], rgb8[3 * i + 1], rgb8[3 * i + 2]);

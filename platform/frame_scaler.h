@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/screen.h"  // kPaletteBytes
+
 struct PixelRect {
   int x = 0;
   int y = 0;
@@ -31,7 +33,7 @@ struct FrameColours {
   uint32_t opaque = 0;
 };
 // rgb8: 256 x red, green, blue of 8 bits (the expanded palette).
-void SetFrameColours(FrameColours* colours, const uint8_t rgb8[768]);
+void SetFrameColours(FrameColours* colours, const uint8_t rgb8[kPaletteBytes]);
 uint32_t PackColour(const FrameColours& colours, int red, int green, int blue);
 
 // Which screen pixels make each window pixel, along one axis: from first,

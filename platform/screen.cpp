@@ -21,7 +21,7 @@ std::string& screenPath = *new std::string;
 int screenRemovalSlot = -1;
 uint8_t* pixels = nullptr;
 bool changed = true;
-uint8_t palette[768] = {};
+uint8_t palette[kPaletteBytes] = {};
 
 // Removes the file that was made but could not be set up, and says why.
 bool GiveUp(const std::string& path, const char* what, int error, std::string* whyNot) {
@@ -86,8 +86,8 @@ void MarkScreenChanged() { changed = true; }
 bool ScreenChanged() { return changed; }
 void ClearScreenChanged() { changed = false; }
 
-void SetPaletteEntries(const uint8_t rgb6[768]) {
-  for (int i = 0; i < 768; ++i) {
+void SetPaletteEntries(const uint8_t rgb6[kPaletteBytes]) {
+  for (int i = 0; i < kPaletteBytes; ++i) {
     uint8_t value = rgb6[i] & 0x3F;
     if (palette[i] != value) {
       palette[i] = value;
@@ -98,6 +98,6 @@ void SetPaletteEntries(const uint8_t rgb6[768]) {
 
 const uint8_t* PaletteEntries() { return palette; }
 
-void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]) {
-  for (int i = 0; i < 768; ++i) rgb8[i] = ExpandDacLevel(rgb6[i]);
+void ExpandPalette(const uint8_t rgb6[kPaletteBytes], uint8_t rgb8[kPaletteBytes]) {
+  for (int i = 0; i < kPaletteBytes; ++i) rgb8[i] = ExpandDacLevel(rgb6[i]);
 }

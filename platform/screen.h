@@ -10,6 +10,8 @@
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
+// A palette: 256 colours of red, green and blue.
+constexpr int kPaletteBytes = 256 * 3;
 constexpr const char* kScreenVariable = "TRAK_SCREEN";
 
 // Creates the screen file (mode 0600, named with the process id in the private
@@ -36,7 +38,7 @@ void ClearScreenChanged();
 
 // The palette: 256 entries of red, green, blue with 6 significant bits each,
 // as the VGA DAC took them. Values are masked to 6 bits when set.
-void SetPaletteEntries(const uint8_t rgb6[768]);
+void SetPaletteEntries(const uint8_t rgb6[kPaletteBytes]);
 const uint8_t* PaletteEntries();
 
 // The VGA DAC took 6 bits a channel; shown, a level v becomes v << 2 | v >> 4,
@@ -46,4 +48,4 @@ constexpr uint8_t ExpandDacLevel(uint8_t level6) {
   level6 &= 0x3F;
   return static_cast<uint8_t>(level6 << 2 | level6 >> 4);
 }
-void ExpandPalette(const uint8_t rgb6[768], uint8_t rgb8[768]);
+void ExpandPalette(const uint8_t rgb6[kPaletteBytes], uint8_t rgb8[kPaletteBytes]);

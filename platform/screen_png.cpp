@@ -23,7 +23,7 @@ png_image PalettedImage(int width, int height, bool fast) {
 
 bool SaveScreenPng(const std::string& path) {
   if (!ScreenIsOpen()) return false;
-  uint8_t colourMap[768];
+  uint8_t colourMap[kPaletteBytes];
   ExpandPalette(PaletteEntries(), colourMap);
   png_image image = PalettedImage(kScreenWidth, kScreenHeight, false);
   int written = png_image_write_to_file(&image, path.c_str(), 0, ScreenPixels(), kScreenWidth, colourMap);
@@ -31,7 +31,7 @@ bool SaveScreenPng(const std::string& path) {
   return written != 0;
 }
 
-bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[768],
+bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[kPaletteBytes],
                        std::vector<uint8_t>* bytes) {
   // Room for the pixels stored as they are, which compressing never
   // outgrows by much; should it, libpng says how much it needs.

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"  // kPaletteBytes
+
 constexpr const char* kShotVariable = "TRAK_SHOT";
 
 bool SaveScreenPng(const std::string& path);
@@ -14,5 +16,5 @@ bool SaveScreenPng(const std::string& path);
 // palette (256 x red, green, blue, 8 bits each) as the bytes of such a PNG,
 // compressed for speed: a map picture comes out about 5% larger in half the
 // time. False when libpng fails.
-bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[768],
+bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[kPaletteBytes],
                        std::vector<uint8_t>* bytes);

@@ -43,7 +43,9 @@ std::string Count(int count, const char* one, const char* many) {
 void CollectWarnings(const GpxRequest& request, const RideTrip& made, std::vector<std::string>* warnings) {
   if (made.pointsOutside > 0)
     warnings->push_back(std::to_string(made.pointsOutside) + " of " + std::to_string(made.trackPoints) +
-                        " track points lie outside the drawing area (x 22..1000, y 50..735) and were moved to its edge");
+                        " track points lie outside the drawing area (x " + std::to_string(kDrawLeft) + ".." +
+                        std::to_string(kDrawRight) + ", y " + std::to_string(kDrawTop) + ".." +
+                        std::to_string(kDrawBottom) + ") and were moved to its edge");
   if (made.waypointsOutside > 0)
     warnings->push_back(Count(made.waypointsOutside, "waypoint lies", "waypoints lie") +
                         " outside the picture and became no note");

@@ -6,14 +6,8 @@
 
 #include <vector>
 
-#include "support/trip/trip_document.h"  // kMaxSegments
+#include "support/trip/trip_document.h"  // kMaxSegments, the drawing area
 #include "trakgpx/projection.h"
-
-// The editor's drawing area: its cursor stays in these pixels.
-constexpr int kDrawLeft = 22;
-constexpr int kDrawRight = 1000;
-constexpr int kDrawTop = 50;
-constexpr int kDrawBottom = 735;
 
 // Every element but the all-zero origin element.
 constexpr int kMostRouteSegments = kMaxSegments - 1;

@@ -8,9 +8,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/screen.h"  // kPaletteBytes
+
 namespace {
 
-constexpr long kPaletteFileBytes = 768;
+constexpr long kPaletteFileBytes = kPaletteBytes;
 
 }  // namespace
 

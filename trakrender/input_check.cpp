@@ -6,12 +6,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/screen.h"
 #include "player/player_state.h"
+#include "support/shared/icon.h"
 
 namespace {
-
-constexpr off_t kPaletteBytes = 768;
-constexpr off_t kIconBytes = 2400;
 
 // A regular file that can be opened for reading, and its size.
 bool ReadableFile(const std::string& path, off_t* size, std::string* why) {

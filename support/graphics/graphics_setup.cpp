@@ -13,13 +13,13 @@ void InitGraphics(const std::string& windowTitle) {
 
 void LoadPalette(const std::string& fileName) {
   // Zeroed on every load: a short file leaves nothing of an earlier palette.
-  uint8_t table[768] = {};
+  uint8_t table[kPaletteBytes] = {};
   const std::string bytes = ReadFileStart(fileName, sizeof table);
   bytes.copy(reinterpret_cast<char*>(table), bytes.size());
   SetVgaPalette(table);
 }
 
-void SetVgaPalette(const uint8_t table[768]) { SetPaletteEntries(table); }
+void SetVgaPalette(const uint8_t table[kPaletteBytes]) { SetPaletteEntries(table); }
 
 void RegisterFonts() {
   struct LinkedFont {

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen.h"  // kPaletteBytes
+
 // The old programs installed the "SVGA256" driver for mode 4; ours is built
 // in: the shared screen plus a window titled windowTitle (or none, headless).
 // When no window can be opened the program ends with one line saying why.
@@ -16,7 +18,7 @@ void InitGraphics(const std::string& windowTitle);
 void LoadPalette(const std::string& fileName);
 
 // Loads entries 0..255, red, green, blue each, in the order the DAC took them.
-void SetVgaPalette(const uint8_t table[768]);
+void SetVgaPalette(const uint8_t table[kPaletteBytes]);
 
 // Registers Gothic, SansSerif, Small and Triplex in that order; a font that
 // cannot be registered ends the program with exit code 1.

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kColumns = 60;
-constexpr int kRows = 40;
-
 int ColourOfCode(uint8_t code) {
   switch (code) {
     case 0: return 0;
@@ -22,9 +19,9 @@ int ColourOfCode(uint8_t code) {
 }  // namespace
 
 void DrawIcon(const std::string& fileName, int x, int y) {
-  const std::string codes = ReadFileStart(fileName, kColumns * kRows);
-  if (codes.size() != kColumns * kRows) EndProgram(255, {fileName + " - nenesiel som!"});
-  for (int c = 0; c < kColumns; ++c)
-    for (int r = 0; r < kRows; ++r)
-      PutPixel(x + c, y + r, ColourOfCode(static_cast<uint8_t>(codes[kRows * c + r])));
+  const std::string codes = ReadFileStart(fileName, kIconBytes);
+  if (codes.size() != kIconBytes) EndProgram(kFailureExitCode, {fileName + " - nenesiel som!"});
+  for (int c = 0; c < kIconColumns; ++c)
+    for (int r = 0; r < kIconRows; ++r)
+      PutPixel(x + c, y + r, ColourOfCode(static_cast<uint8_t>(codes[kIconRows * c + r])));
 }

@@ -2,6 +2,9 @@
 // file, start anew, quit).
 #pragma once
 
+// The answers the questions offer, at the end of their texts.
+inline constexpr char kYesNoChoices[] = "ANO-[A,Y,ENTER]      Nie-[N,ESC]";
+
 // Waits for an answer and returns it: Enter, "A" or "Y" say yes, Esc or "N"
 // say no (letters in either case). Every other code is ignored and the wait
 // goes on. An extended key's two codes (0, then its scan code) are tested one

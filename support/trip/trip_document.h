@@ -38,6 +38,13 @@ class ShortText {
 };
 
 constexpr int kMaxSegments = 5000;  // track elements, the origin element included
+
+// The editor's drawing area: its cursor stays in these pixels (bounds
+// included), so the points of a route drawn by hand lie there.
+constexpr int kDrawLeft = 22;
+constexpr int kDrawRight = 1000;
+constexpr int kDrawTop = 50;
+constexpr int kDrawBottom = 735;
 constexpr int kMaxNotes = 50;
 constexpr std::size_t kNoteTextCapacity = 50;
 
