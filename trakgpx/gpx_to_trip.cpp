@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/file_writes.h"
 #include "support/trip/trip_file.h"
@@ -106,7 +108,7 @@ bool GpxToTrip(const GpxRequest& request, GpxOutcome* outcome, std::string* whyN
       break;
   }
   if (!WriteTripFile(made.trip, request.tripPath)) {
-    *whyNot = "cannot write " + request.tripPath;
+    *whyNot = "cannot write " + request.tripPath + ": " + std::strerror(errno);
     return false;
   }
   CollectWarnings(request, made, &outcome->warnings);

@@ -219,11 +219,23 @@ bool PutInPlace(const std::string& temporary, const std::string& fileName, bool 
   return true;
 }
 
+// False with errno set to error.
+bool Refused(int error) {
+  errno = error;
+  return false;
+}
+
+// False with errno saying why, also when the temporary could not be made,
+// written or put in place (the clean-up after it leaves errno as it was).
 bool WriteFileSafely(const std::string& fileName, const std::string& bytes, bool mayReplace) {
-  if (fileName.empty() || fileName.back() == '/' || fileName.find('\0') != std::string::npos) return false;
+  if (fileName.empty()) return Refused(ENOENT);
+  if (fileName.back() == '/') return Refused(EISDIR);
+  if (fileName.find('\0') != std::string::npos) return Refused(EINVAL);
   struct stat old {};
   const bool replacing = stat(fileName.c_str(), &old) == 0;
-  if (replacing && (!mayReplace || S_ISDIR(old.st_mode) || (old.st_mode & S_IWUSR) == 0)) return false;
+  if (replacing && !mayReplace) return Refused(EEXIST);
+  if (replacing && S_ISDIR(old.st_mode)) return Refused(EISDIR);
+  if (replacing && (old.st_mode & S_IWUSR) == 0) return Refused(EACCES);
 
   const std::string folder = FolderOf(fileName);
   RemoveSaveLeftovers(folder);
@@ -237,12 +249,17 @@ bool WriteFileSafely(const std::string& fileName, const std::string& bytes, bool
   // The new file keeps the old one's permissions, or gets a new file's.
   // Best effort: some file systems (FAT) refuse to change them.
   (void)fchmod(fd, replacing ? (old.st_mode & 07777) : NewFileMode(0666));
+  errno = 0;
   bool written = WriteAll(fd, bytes.data(), bytes.size()) && fsync(fd) == 0;
   written = close(fd) == 0 && written;
   const bool renamed = written && PutInPlace(temporary, fileName, mayReplace);
+  // A write that wrote nothing sets no errno.
+  const int failure = errno != 0 ? errno : EIO;
   if (!renamed) unlink(temporary.c_str());
   ForgetRemovalOnSignal(removalSlot);
-  return renamed && SyncFolder(folder);
+  if (!renamed) return Refused(failure);
+  errno = 0;
+  return SyncFolder(folder) || Refused(errno != 0 ? errno : EIO);
 }
 
 }  // namespace

@@ -54,18 +54,18 @@ struct TripHeader {
 // Replaces the file with the whole document, crash-safely: the new content
 // goes to a temporary file in the same folder (".trak-save-" + the process id
 // + six random characters), which is synced and renamed over the old one, and
-// then the folder is synced. Returns false when the file could not be
-// written, also past the file-size limit; up to the rename that leaves the
-// old file (if any) untouched and no temporary file behind, and so does an
-// ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during the save. A
-// killed run's temporaries in the folder are removed first. Only a failed sync of the
-// folder after the rename, where the new content is already in place but may
-// not outlast a power cut, is reported as a failure too. A read-only file (no
-// write permission for its owner) is not replaced, as DOS would not open it
-// for writing; nor is a folder.
+// then the folder is synced. Returns false, with errno saying why, when the
+// file could not be written, also past the file-size limit; up to the rename
+// that leaves the old file (if any) untouched and no temporary file behind,
+// and so does an ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during the
+// save. A killed run's temporaries in the folder are removed first. Only a
+// failed sync of the folder after the rename, where the new content is
+// already in place but may not outlast a power cut, is reported as a failure
+// too. A read-only file (no write permission for its owner) is not replaced,
+// as DOS would not open it for writing (EACCES); nor is a folder (EISDIR).
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName);
-// The same for a file that must not be there yet: false, and nothing
-// replaced, when one of that name is (or appears meanwhile).
+// The same for a file that must not be there yet: false (EEXIST), and
+// nothing replaced, when one of that name is (or appears meanwhile).
 bool WriteNewTripFile(const TripDocument& trip, const std::string& fileName);
 
 // Removes the save temporaries that runs no longer alive left in the folder

@@ -100,7 +100,9 @@ const std::vector<BadCase>& BadCases() {
       {"trip_over_a_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "."}, 1,
        "trakgpx: cannot write .: not a regular file"},
       {"trip_in_a_missing_folder", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "none/OUT.TRP"}, 1,
-       "trakgpx: cannot write none/OUT.TRP"},
+       "trakgpx: cannot write none/OUT.TRP: No such file or directory"},
+      {"trip_read_only", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "LOCKED.TRP"}, 1,
+       "trakgpx: cannot write LOCKED.TRP: Permission denied"},
       {"colour_too_high", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour", "256"}, 2,
        "trakgpx: --colour needs a palette index 0..255, not 256"},
       {"track_zero", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "0"}, 2,
@@ -122,8 +124,10 @@ TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
   GpxFolder folder;
   WriteGeoPicture(folder.path, "PLAIN.EXE", nullptr, 7);
   if (!bad.gpx.empty()) WriteText(folder.path / "ride.gpx", bad.gpx);
-  // An older trip of the name asked for stays as it was.
+  // An older trip of the name asked for stays as it was, and a read-only one.
   WriteText(folder.path / "OUT.TRP", "an older trip");
+  WriteText(folder.path / "LOCKED.TRP", "a read-only trip");
+  fs::permissions(folder.path / "LOCKED.TRP", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   const std::vector<std::string> before = FolderNames(folder.path);
 
   ProgramRun run = RunTrakgpx(folder, bad.arguments);
@@ -136,6 +140,7 @@ TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(FolderNames(folder.path), before);
   EXPECT_EQ(FileBytes(folder.path / "OUT.TRP"), "an older trip");
+  EXPECT_EQ(FileBytes(folder.path / "LOCKED.TRP"), "a read-only trip");
   if (!bad.gpx.empty()) {
     EXPECT_EQ(FileBytes(folder.path / "ride.gpx"), bad.gpx);
   }
@@ -143,6 +148,18 @@ TEST_P(TrakgpxBadInput, SaysWhyInOneLineAndLeavesTheFolderAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrakgpxBadInput, ::testing::ValuesIn(BadCases()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TrakgpxBadInput, ATripPastTheFileSizeLimitSaysSoAndLeavesNothing) {
+  GpxFolder folder;
+  WriteText(folder.path / "ride.gpx", kHeader + GoodTrack() + "</gpx>\n");
+  const std::vector<std::string> before = FolderNames(folder.path);
+  // Room for 100 bytes of the trip's 387.
+  ProgramRun run = RunProgramWithArguments(folder.path, "/usr/bin/prlimit",
+                                           {"--fsize=100", "./trakgpx", "ride.gpx", "GEO.EXE", "OUT.TRP"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "trakgpx: cannot write OUT.TRP: File too large\n");
+  EXPECT_EQ(FolderNames(folder.path), before);
+}
 
 // The options' numbers are plain decimal digits: a sign, a space, a point, an
 // exponent or a hexadecimal number is wrong usage, told as a value out of
