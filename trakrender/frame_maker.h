@@ -4,12 +4,13 @@
 
 #include <cstdint>
 
+#include "platform/screen.h"  // kPaletteBytes
 #include "trakrender/frame.h"
 #include "trakrender/half_size.h"
 
 struct FrameMaker {
   int scale = 1;
-  uint8_t rgb8[768] = {};
+  uint8_t rgb8[kPaletteBytes] = {};
   Picture screen;  // the screen as last taken, when it is halved
   Picture frame;   // the frame at the output's size
   HalfSizer half;

@@ -4,6 +4,8 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <new>
+#include <system_error>
 #include <thread>
 
 #include "platform/screen_png.h"
@@ -33,13 +35,20 @@ bool PutGifFrame(FrameOutput& output, const Picture& frame, int index, std::stri
 }
 
 // The waiting frames compressed side by side, one thread a core.
-std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictures, const uint8_t rgb8[768]) {
+std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictures, const uint8_t rgb8[kPaletteBytes]) {
   std::vector<std::vector<uint8_t>> files(pictures.size());
   std::atomic<std::size_t> next{0};
-  auto work = [&] {
+  // A frame that cannot be compressed (memory ran out) stays empty and is
+  // reported as not written; no exception leaves a thread.
+  auto work = [&]() noexcept {
     for (std::size_t i = next++; i < pictures.size(); i = next++) {
       const Picture& picture = pictures[i];
-      if (!EncodePalettedPng(picture.pixels.data(), picture.width, picture.height, rgb8, &files[i])) files[i].clear();
+      try {
+        if (!EncodePalettedPng(picture.pixels.data(), picture.width, picture.height, rgb8, &files[i]))
+          files[i].clear();
+      } catch (const std::bad_alloc&) {
+        files[i].clear();
+      }
     }
   };
   const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
@@ -49,7 +58,12 @@ std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictur
     // main thread, which then writes no further file while the handler
     // removes the folder.
     EndingSignalsHeld held;
-    for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    // Where no further thread can be started (a process limit), the work is
+    // shared among those that could, the main thread at least.
+    try {
+      for (std::size_t t = 1; t < threads; ++t) helpers.emplace_back(work);
+    } catch (const std::system_error&) {
+    }
   }
   work();
   for (std::thread& helper : helpers) helper.join();
@@ -88,7 +102,7 @@ std::string FrameFileName(int number) {
 }
 
 FrameOutput StartFrameOutput(OutputKind kind, const OutputTarget& target, const FramePlan& plan,
-                             const uint8_t rgb8[768]) {
+                             const uint8_t rgb8[kPaletteBytes]) {
   FrameOutput output;
   output.kind = kind;
   output.target = &target;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"  // kPaletteBytes
 #include "trakrender/frame.h"
 #include "trakrender/frame_plan.h"
 #include "trakrender/gif_writer.h"
@@ -18,7 +19,7 @@ struct FrameOutput {
   OutputKind kind = OutputKind::Gif;
   const OutputTarget* target = nullptr;
   FramePlan plan;
-  uint8_t rgb8[768] = {};
+  uint8_t rgb8[kPaletteBytes] = {};
   GifOutput gif;
   Picture shown;                 // the animation: what a viewer shows before the next frame
   std::vector<Picture> waiting;  // the folder: frames not yet compressed
@@ -26,7 +27,7 @@ struct FrameOutput {
 };
 
 FrameOutput StartFrameOutput(OutputKind kind, const OutputTarget& target, const FramePlan& plan,
-                             const uint8_t rgb8[768]);
+                             const uint8_t rgb8[kPaletteBytes]);
 // Frame `index` (0 on, in order) of the plan.
 bool PutFrame(FrameOutput& output, const Picture& frame, int index, std::string* whyNot);
 // After the last frame: the rest of the folder, the end of the animation.

@@ -6,6 +6,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <new>
 
 namespace {
 
@@ -26,10 +27,17 @@ bool WritePending(GifOutput& out) {
   return true;
 }
 
-int TakeBytes(GifFileType* gif, const GifByteType* bytes, int count) {
+// Called by giflib, which is C: no exception may leave it. Running out of
+// memory fails the write through giflib's own error path instead.
+int TakeBytes(GifFileType* gif, const GifByteType* bytes, int count) noexcept {
   GifOutput& out = *static_cast<GifOutput*>(gif->UserData);
   if (out.writeError != 0) return 0;
-  out.pending.insert(out.pending.end(), bytes, bytes + count);
+  try {
+    out.pending.insert(out.pending.end(), bytes, bytes + count);
+  } catch (const std::bad_alloc&) {
+    out.writeError = ENOMEM;
+    return 0;
+  }
   if (out.pending.size() >= kWriteChunkBytes && !WritePending(out)) return 0;
   return count;
 }
@@ -84,7 +92,7 @@ bool PutLoop(GifOutput& out) {
 
 }  // namespace
 
-bool StartGif(int fd, int width, int height, const uint8_t rgb8[768], GifOutput& out, std::string* whyNot) {
+bool StartGif(int fd, int width, int height, const uint8_t rgb8[kPaletteBytes], GifOutput& out, std::string* whyNot) {
   out.fd = fd;
   int error = 0;
   out.gif = EGifOpen(&out, TakeBytes, &error);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"  // kPaletteBytes
 #include "trakrender/frame.h"
 
 struct GifFileType;
@@ -22,7 +23,7 @@ struct GifOutput {
 
 // Starts the file on fd (which stays the caller's): the screen size, the
 // palette (256 entries of red, green, blue, 8 bits each) and the loop.
-bool StartGif(int fd, int width, int height, const uint8_t rgb8[768], GifOutput& out, std::string* whyNot);
+bool StartGif(int fd, int width, int height, const uint8_t rgb8[kPaletteBytes], GifOutput& out, std::string* whyNot);
 
 // Adds a frame shown for delayCentiseconds: the first (shown null) whole, a
 // later one as `rect` of `frame`, where a pixel equal to the one `shown`

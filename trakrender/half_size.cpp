@@ -38,9 +38,9 @@ uint8_t HalveBlock(HalfSizer& sizer, const uint8_t* top, const uint8_t* bottom) 
 
 }  // namespace
 
-HalfSizer StartHalfSizer(const uint8_t rgb8[768]) {
+HalfSizer StartHalfSizer(const uint8_t rgb8[kPaletteBytes]) {
   HalfSizer sizer;
-  std::memcpy(sizer.rgb, rgb8, 768);
+  std::memcpy(sizer.rgb, rgb8, kPaletteBytes);
   return sizer;
 }
 

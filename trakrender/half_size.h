@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <unordered_map>
 
+#include "platform/screen.h"  // kPaletteBytes
 #include "trakrender/frame.h"
 
 struct HalfSizer {
@@ -14,7 +15,7 @@ struct HalfSizer {
   std::unordered_map<uint32_t, uint8_t> nearest;  // the colour for each sum of four colours
 };
 
-HalfSizer StartHalfSizer(const uint8_t rgb8[768]);
+HalfSizer StartHalfSizer(const uint8_t rgb8[kPaletteBytes]);
 
 // Makes `half` (width / 2 x height / 2) the halved picture of `screen`.
 void HalveScreen(const Picture& screen, HalfSizer& sizer, Picture& half);
