@@ -235,7 +235,10 @@ bool WriteFileSafely(const std::string& fileName, const std::string& bytes, bool
   const bool replacing = stat(fileName.c_str(), &old) == 0;
   if (replacing && !mayReplace) return Refused(EEXIST);
   if (replacing && S_ISDIR(old.st_mode)) return Refused(EISDIR);
-  if (replacing && (old.st_mode & S_IWUSR) == 0) return Refused(EACCES);
+  // A read-only file (as DOS saw one: no write permission for its owner) is
+  // not replaced, nor one this user may not write: the rename below needs
+  // only the folder's permission and would replace it all the same.
+  if (replacing && ((old.st_mode & S_IWUSR) == 0 || access(fileName.c_str(), W_OK) != 0)) return Refused(EACCES);
 
   const std::string folder = FolderOf(fileName);
   RemoveSaveLeftovers(folder);
@@ -258,8 +261,13 @@ bool WriteFileSafely(const std::string& fileName, const std::string& bytes, bool
   if (!renamed) unlink(temporary.c_str());
   ForgetRemovalOnSignal(removalSlot);
   if (!renamed) return Refused(failure);
+  // The file is in place, so it is saved, though a power cut might still
+  // undo the rename.
   errno = 0;
-  return SyncFolder(folder) || Refused(errno != 0 ? errno : EIO);
+  if (!SyncFolder(folder))
+    std::fprintf(stderr, "%s: %s is saved, but its folder could not be synced: %s\n", program_invocation_short_name,
+                 fileName.c_str(), std::strerror(errno != 0 ? errno : EIO));
+  return true;
 }
 
 }  // namespace

@@ -58,11 +58,12 @@ struct TripHeader {
 // file could not be written, also past the file-size limit; up to the rename
 // that leaves the old file (if any) untouched and no temporary file behind,
 // and so does an ending signal (SIGINT, SIGTERM, SIGHUP, SIGQUIT) during the
-// save. A killed run's temporaries in the folder are removed first. Only a
-// failed sync of the folder after the rename, where the new content is
-// already in place but may not outlast a power cut, is reported as a failure
-// too. A read-only file (no write permission for its owner) is not replaced,
-// as DOS would not open it for writing (EACCES); nor is a folder (EISDIR).
+// save. A killed run's temporaries in the folder are removed first. A failed
+// sync of the folder after the rename, where the new content is already in
+// place but may not outlast a power cut, still counts as saved, with one line
+// on standard error. A read-only file (no write permission for its owner) is
+// not replaced, as DOS would not open it for writing (EACCES), nor a file
+// this user may not write; nor is a folder (EISDIR).
 bool WriteTripFile(const TripDocument& trip, const std::string& fileName);
 // The same for a file that must not be there yet: false (EEXIST), and
 // nothing replaced, when one of that name is (or appears meanwhile).

@@ -33,8 +33,15 @@
 // test program's fsync raises it first. The writer syncs its temporary just
 // before it renames it over the trip file.
 volatile std::sig_atomic_t signalAtSync = 0;
+// While set, the sync of a folder fails as a failing disk's would.
+bool folderSyncFails = false;
 extern "C" int fsync(int fd) {
   if (signalAtSync != 0) raise(signalAtSync);
+  struct stat info {};
+  if (folderSyncFails && fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+    errno = EIO;
+    return -1;
+  }
   return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
@@ -457,6 +464,18 @@ TEST_F(LeftoversTest, AnEndingSignalDuringASaveLeavesTheOldFileAndNoTemporary) {
       }
     }
   }
+}
+
+TEST_F(LeftoversTest, ASaveWhoseFolderCannotBeSyncedIsInPlaceAndSaidSo) {
+  WriteBytes("TRASA.TRP", "old content");
+  testing::internal::CaptureStderr();
+  folderSyncFails = true;
+  const bool saved = WriteTripFile(MakeTrip(3, 1), "TRASA.TRP");
+  folderSyncFails = false;
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(saved);
+  EXPECT_EQ(FileBytes("TRASA.TRP").size(), 480u) << "the new trip is in place";
+  EXPECT_EQ(said, "leftover_tests: TRASA.TRP is saved, but its folder could not be synced: Input/output error\n");
 }
 
 // --- Past the file-size limit a save fails; the program goes on. ---

@@ -426,6 +426,30 @@ TEST_F(TripFileTest, FailuresAreReportedAndLeaveEverythingAsItWas) {
   EXPECT_EQ(NamesIn("PRIECINOK.TRP"), std::set<std::string>{});
 }
 
+// A file of another user in a folder anyone may write: the rename could
+// replace it, but this user may not write it, so it stays.
+TEST_F(TripFileTest, AFileThisUserMayNotWriteIsNotReplacedInAWritableFolder) {
+  if (geteuid() != 0) GTEST_SKIP() << "making another user's file needs root";
+  ASSERT_EQ(mkdir("SPOLOCNY", 0777), 0);
+  ASSERT_EQ(chmod("SPOLOCNY", 0777), 0);
+  ASSERT_EQ(chmod(".", 0755), 0);
+  WriteBytes("SPOLOCNY/CUDZI.TRP", "old content");
+  ASSERT_EQ(chmod("SPOLOCNY/CUDZI.TRP", 0644), 0);
+  std::fflush(nullptr);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(2);
+    const bool written = WriteTripFile(MakeTrip(3, 1), "SPOLOCNY/CUDZI.TRP");
+    _exit(!written && errno == EACCES ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced or the wrong reason, 2: could not become nobody";
+  EXPECT_EQ(FileBytes("SPOLOCNY/CUDZI.TRP"), "old content");
+}
+
 // Root may write anywhere, so an unwritable folder is tried as "nobody".
 TEST_F(TripFileTest, UnwritableFolderIsReportedAndLeftAlone) {
   ASSERT_EQ(mkdir("ZAMKNUTY", 0755), 0);
