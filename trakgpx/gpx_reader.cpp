@@ -170,10 +170,11 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
     Fail(reader, "elements nested deeper than " + std::to_string(kDeepestNesting));
     return;
   }
-  const size_t nameBytes = std::strlen(name) + reader->declaredBytes;
+  const std::string_view fullName = name;
+  const size_t nameBytes = fullName.size() + reader->declaredBytes;
   reader->declaredBytes = 0;
   reader->nameBytes += nameBytes;
-  MeetName(reader, name);
+  MeetName(reader, fullName);
   for (int i = 0; attributes[i] != nullptr; i += 2) MeetName(reader, attributes[i]);
   if (reader->nameBytes > kMostNameBytes) {
     Fail(reader, "more than 1 MB of element and attribute names, which no GPX file holds");
@@ -181,10 +182,10 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
   }
   const bool root = reader->open.empty();
   const Kind parent = root ? Kind::kOther : reader->open.back().kind;
-  const std::string_view localName = GpxLocalName(name);
+  const std::string_view localName = GpxLocalName(fullName);
   const Kind kind = parent == Kind::kOther && !root ? Kind::kOther : ElementKind(localName, parent, root);
   if (root && kind != Kind::kGpx) {
-    std::string_view shown = LocalPart(name);
+    std::string_view shown = LocalPart(fullName);
     Fail(reader, "not a GPX file (its root element is " + std::string(shown.substr(0, 64)) + ")");
     return;
   }

@@ -141,23 +141,39 @@ void Advance(TokenScan* scan, unsigned c) {
   }
 }
 
-// The characters that start, end or close nothing in any construct (all but
-// the opening after '<' looks at them): most of a document. Indexed by a
-// byte, or by a character as Character gives it.
-struct PlainCharacters {
-  bool plain[256] = {};
-  constexpr PlainCharacters() {
-    for (bool& entry : plain) entry = true;
-    for (char c : {'<', '>', '"', '\'', '-', ']', '[', '?', '\n', '\r'}) plain[static_cast<unsigned char>(c)] = false;
+// For each construct, the characters it looks at: those that may end it,
+// open a construct within it or close it, and the line ends. Every other
+// character only adds to the token's length. Indexed by a byte, or by a
+// character as Character gives it; after '<' every character counts.
+struct Stops {
+  bool at[static_cast<int>(Construct::kSubsetPi) + 1][256] = {};
+  constexpr void Set(Construct construct, const char* characters) {
+    bool* row = at[static_cast<int>(construct)];
+    row['\n'] = row['\r'] = true;
+    for (const char* c = characters; *c != '\0'; ++c) row[static_cast<unsigned char>(*c)] = true;
+  }
+  constexpr Stops() {
+    Set(Construct::kText, "<");
+    Set(Construct::kTag, "\"'>");
+    Set(Construct::kTagQuote, "\"'");
+    Set(Construct::kComment, "->");
+    Set(Construct::kCData, "]>");
+    Set(Construct::kPi, "?>");
+    Set(Construct::kDoctype, "\"'[>");
+    Set(Construct::kDoctypeQuote, "\"'");
+    Set(Construct::kSubset, "\"'<]");
+    Set(Construct::kSubsetQuote, "\"'");
+    Set(Construct::kSubsetComment, "->");
+    Set(Construct::kSubsetPi, "?>");
+    for (Construct opening : {Construct::kOpening, Construct::kSubsetOpening})
+      for (bool& stop : at[static_cast<int>(opening)]) stop = true;
   }
 };
-constexpr PlainCharacters kPlain;
+constexpr Stops kStops;
 
-bool LooksAtEveryCharacter(const TokenScan& scan) {
-  return scan.construct == Construct::kOpening || scan.construct == Construct::kSubsetOpening;
-}
+const bool* StopsOf(const TokenScan& scan) { return kStops.at[static_cast<int>(scan.construct)]; }
 
-// `bytes` bytes of plain characters into the current token.
+// `bytes` bytes of characters the construct does not look at.
 bool TakePlain(TokenScan* scan, std::size_t bytes) {
   if (scan->length == 0) scan->tokenLine = scan->line;
   scan->length += bytes;
@@ -169,7 +185,7 @@ bool TakePlain(TokenScan* scan, std::size_t bytes) {
 // The character c, of `bytes` bytes, into the token it belongs to: a '<'
 // after text starts a token of its own, a closing '>' is the last of its.
 bool TakeCharacter(TokenScan* scan, unsigned c, std::size_t bytes) {
-  if (kPlain.plain[c] && !LooksAtEveryCharacter(*scan)) return TakePlain(scan, bytes);
+  if (!StopsOf(*scan)[c]) return TakePlain(scan, bytes);
   if (scan->construct == Construct::kText && c == '<') scan->length = 0;
   if (scan->length == 0) scan->tokenLine = scan->line;
   scan->length += bytes;
@@ -211,9 +227,9 @@ bool ScanTokens(TokenScan* scan, const char* bytes, std::size_t length) {
   }
   if (scan->encoding == TextEncoding::kBytes) {
     while (at < end) {
+      const bool* stops = StopsOf(*scan);
       const unsigned char* plainEnd = at;
-      if (!LooksAtEveryCharacter(*scan))
-        while (plainEnd < end && kPlain.plain[*plainEnd]) ++plainEnd;
+      while (plainEnd < end && !stops[*plainEnd]) ++plainEnd;
       if (plainEnd > at) {
         if (!TakePlain(scan, static_cast<std::size_t>(plainEnd - at))) return false;
         at = plainEnd;
