@@ -8,9 +8,11 @@
 // directory) and written as NAME.EXE, which paints it onto $TRAK_SCREEN when
 // run as "NAME.EXE /N". --raw also writes the 786,432 palette indices alone,
 // --preview the picture as a paletted PNG. --bounds records where on Earth
-// the picture lies (georeference.h) in a comment line of the program. Exit
-// status: 0 done, 1 failed or refused (one line on standard error says why;
-// every file is left as it was), 2 wrong usage.
+// the picture lies (georeference.h) in a comment line of the program.
+// Options as every command-line tool takes them (--raw=OUT too, and -- before
+// a name starting with '-'); --help and --version. Exit status: 0 done, 1
+// failed or refused (one line on standard error says why; every file is left
+// as it was), 2 wrong usage.
 #include <unistd.h>
 
 #include <cstdio>
@@ -18,8 +20,9 @@
 #include <vector>
 
 #include "platform/file_writes.h"
-#include "trakpic/background_program.h"
+#include "support/command_line/command_line.h"
 #include "support/georeference/georeference.h"
+#include "trakpic/background_program.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/output_checks.h"
 #include "trakpic/output_files.h"
@@ -31,9 +34,8 @@
 
 namespace {
 
-constexpr int kDone = 0;
+constexpr int kDone = kToolDone;
 constexpr int kFailed = 1;
-constexpr int kWrongUsage = 2;
 
 constexpr const char* kUsage =
     "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
@@ -55,21 +57,20 @@ struct Request {
   std::string projectionText;
   GeoBounds bounds;
   MapProjection projection = MapProjection::kWebMercator;
-  bool help = false;
 };
 
-// The options that take a value, and where the value goes.
+// The options, each taking a value, and where the value goes.
 struct OptionRow {
   const char* name;
   std::string Request::*field;
   const char* value;  // what it takes, for the message when it is missing
 };
 constexpr OptionRow kOptions[] = {
-    {"--palette", &Request::palettePath, "a file name"},
-    {"--raw", &Request::rawPath, "a file name"},
-    {"--preview", &Request::previewPath, "a file name"},
-    {"--bounds", &Request::boundsText, "SOUTH,WEST,NORTH,EAST"},
-    {"--projection", &Request::projectionText, "web-mercator or plate-carree"},
+    {"palette", &Request::palettePath, "a file name"},
+    {"raw", &Request::rawPath, "a file name"},
+    {"preview", &Request::previewPath, "a file name"},
+    {"bounds", &Request::boundsText, "SOUTH,WEST,NORTH,EAST"},
+    {"projection", &Request::projectionText, "web-mercator or plate-carree"},
 };
 
 // --bounds in the projection --projection names (Web Mercator by default).
@@ -97,37 +98,21 @@ std::string GeoreferenceComment(const Request& request, int pictureWidth, int pi
   return GeoreferenceLine(georeference);
 }
 
-bool ParseArguments(int argc, char** argv, Request* request, std::string* whyNot) {
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    std::string argument = argv[i];
-    if (argument == "-h" || argument == "--help") {
-      request->help = true;
-      return true;
-    }
-    if (argument.size() > 1 && argument[0] == '-') {
-      const OptionRow* row = nullptr;
-      for (const OptionRow& option : kOptions)
-        if (argument == option.name) row = &option;
-      if (row == nullptr) {
-        *whyNot = "unknown option " + argument;
-        return false;
-      }
-      if (i + 1 >= argc) {
-        *whyNot = argument + " needs " + row->value;
-        return false;
-      }
-      request->*(row->field) = argv[++i];
-      continue;
-    }
-    positional.push_back(argument);
-  }
-  if (positional.size() != 2) {
-    *whyNot = positional.size() < 2 ? "a picture and a program name are needed" : "too many file names";
+bool ParseArguments(int argc, char** argv, Request* request, ToolCommandLine* line, std::string* whyNot) {
+  std::vector<ToolOption> options;
+  for (const OptionRow& row : kOptions)
+    options.push_back({row.name, true, row.value, [&row, request](const std::string& value, std::string*) {
+                         request->*(row.field) = value;
+                         return true;
+                       }});
+  if (!ParseToolCommandLine(argc, argv, options, line, whyNot)) return false;
+  if (line->help || line->version) return true;
+  if (line->names.size() != 2) {
+    *whyNot = line->names.size() < 2 ? "a picture and a program name are needed" : "too many file names";
     return false;
   }
-  request->picturePath = positional[0];
-  request->programPath = positional[1];
+  request->picturePath = line->names[0];
+  request->programPath = line->names[1];
   return ParseGeoreferenceOptions(request, whyNot);
 }
 
@@ -246,15 +231,10 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
 
 int main(int argc, char** argv) {
   Request request;
+  ToolCommandLine line;
   std::string whyNot;
-  if (!ParseArguments(argc, argv, &request, &whyNot)) {
-    std::fprintf(stderr, "trakpic: %s\n%s\n", whyNot.c_str(), kUsage);
-    return kWrongUsage;
-  }
-  if (request.help) {
-    std::printf("%s\n", kUsage);
-    return kDone;
-  }
+  const bool parsed = ParseArguments(argc, argv, &request, &line, &whyNot);
+  if (const int code = EndOnUsage("trakpic", kUsage, parsed, line, whyNot); code >= 0) return code;
   RemoveTemporariesOnSignals();
   return MakeProgram(request, ModesFromUmask());
 }

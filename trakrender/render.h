@@ -9,7 +9,6 @@
 
 constexpr int kRenderDone = 0;
 constexpr int kRenderFailed = 1;
-constexpr int kRenderWrongUsage = 2;
 
 // The whole run but its last line: true with what was made, false with one
 // line saying why not (and nothing left behind).

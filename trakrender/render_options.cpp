@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "support/command_line/command_line.h"
+
 namespace {
 
 // The options and their ranges. A flag takes no value; a whole number and
 // seconds (decimals allowed) take the next argument, or the part after '='
-// ("--fps=25"), written in plain decimal digits.
+// ("--fps=25"), written in plain decimal digits (command_line.h).
 enum class ValueKind { Flag, WholeNumber, Seconds };
 struct OptionRow {
   const char* name;
@@ -89,58 +91,29 @@ bool TakeValue(const OptionRow& row, const std::string& value, RenderRequest* re
   return true;
 }
 
-const OptionRow* FindOption(const std::string& name) {
-  for (const OptionRow& row : kOptions)
-    if (name == row.name) return &row;
-  return nullptr;
-}
-
 }  // namespace
 
 bool ParseRenderArguments(int argc, char** argv, RenderRequest* request, std::string* whyNot) {
-  std::vector<std::string> positional;
-  for (int i = 1; i < argc; ++i) {
-    const std::string argument = argv[i];
-    if (argument == "-h" || argument == "--help") {
-      request->help = true;
-      return true;
-    }
-    if (argument.size() < 2 || argument[0] != '-') {
-      positional.push_back(argument);
-      continue;
-    }
-    const std::size_t equals = argument.find('=');
-    const std::string name = argument.substr(0, equals);
-    const OptionRow* row = FindOption(name);
-    if (row == nullptr) {
-      *whyNot = "unknown option " + name;
-      return false;
-    }
-    if (row->kind == ValueKind::Flag) {
-      if (equals != std::string::npos) {
-        *whyNot = name + " takes no value";
-        return false;
-      }
-      request->*(row->flag) = true;
-      continue;
-    }
-    std::string value;
-    if (equals != std::string::npos) {
-      value = argument.substr(equals + 1);
-    } else if (i + 1 < argc) {
-      value = argv[++i];
-    } else {
-      *whyNot = name + " needs a value";
-      return false;
-    }
-    if (!TakeValue(*row, value, request, whyNot)) return false;
+  std::vector<ToolOption> options;
+  for (const OptionRow& row : kOptions) {
+    const bool flag = row.kind == ValueKind::Flag;
+    options.push_back({row.name + 2, !flag, "a value", [&row, request, flag](const std::string& value, std::string* why) {
+                         if (!flag) return TakeValue(row, value, request, why);
+                         request->*(row.flag) = true;
+                         return true;
+                       }});
   }
-  if (positional.size() != 2) {
-    *whyNot = positional.size() < 2 ? "a trip file and an output name are needed" : "too many names";
+  ToolCommandLine line;
+  if (!ParseToolCommandLine(argc, argv, options, &line, whyNot)) return false;
+  request->help = line.help;
+  request->version = line.version;
+  if (line.help || line.version) return true;
+  if (line.names.size() != 2) {
+    *whyNot = line.names.size() < 2 ? "a trip file and an output name are needed" : "too many names";
     return false;
   }
-  request->tripPath = positional[0];
-  request->outputPath = positional[1];
+  request->tripPath = line.names[0];
+  request->outputPath = line.names[1];
   if (!KindOfOutput(request->outputPath, &request->kind)) {
     *whyNot = "the output " + request->outputPath +
               " must end in .png (a picture) or .gif (an animation), or be a folder name ending in / (frames)";

@@ -19,6 +19,7 @@ struct RenderRequest {
   double holdSeconds = 2.0;   // how long the last frame stays
   int scale = 1;              // 2: half the size, each 2 x 2 block one pixel
   bool help = false;
+  bool version = false;
 };
 
 constexpr int kLongestReplaySeconds = 20;

@@ -12,19 +12,17 @@
 #include <cstdio>
 #include <string>
 
+#include "support/command_line/command_line.h"
 #include "trakrender/render.h"
 #include "trakrender/render_options.h"
 
 int main(int argc, char** argv) {
   RenderRequest request;
   std::string whyNot;
-  if (!ParseRenderArguments(argc, argv, &request, &whyNot)) {
-    std::fprintf(stderr, "trakrender: %s\n%s\n", whyNot.c_str(), kRenderUsage);
-    return kRenderWrongUsage;
-  }
-  if (request.help) {
-    std::printf("%s\n", kRenderUsage);
-    return kRenderDone;
-  }
+  const bool parsed = ParseRenderArguments(argc, argv, &request, &whyNot);
+  ToolCommandLine asked;
+  asked.help = request.help;
+  asked.version = request.version;
+  if (const int code = EndOnUsage("trakrender", kRenderUsage, parsed, asked, whyNot); code >= 0) return code;
   return RenderTrip(request);
 }
