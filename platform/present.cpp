@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/frame_scaler.h"
+#include "platform/gpu_probe.h"
 #include "platform/screen.h"
 
 namespace {
@@ -37,11 +38,6 @@ struct Presenter {
 
 Presenter presenter;
 
-// GL drivers that draw on the CPU: their frames cost the CPU what a GPU does
-// for free, so the window surface serves better.
-constexpr const char* kSoftwareGlDrivers[] = {"llvmpipe", "softpipe", "swrast", "software rasterizer", "lavapipe",
-                                              "basic render driver"};
-
 std::string Lowercase(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return text;
@@ -64,24 +60,13 @@ bool WantedPath(Path* wanted, std::string* whyNot) {
   return true;
 }
 
-// The name of the GL driver behind a GL renderer ("" for other renderers).
-std::string GlDriverName() {
-  using GetString = const unsigned char* (*)(unsigned int);
-  constexpr unsigned int kGlRenderer = 0x1F01;
-  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-  const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-  return name != nullptr ? reinterpret_cast<const char*>(name) : "";
-}
-
-bool RendererHasGpu() {
+// The renderer's name, with the GL driver behind it for a GL renderer.
+std::string RendererName() {
   SDL_RendererInfo info{};
-  if (SDL_GetRendererInfo(presenter.renderer, &info) != 0) return false;
-  if ((info.flags & SDL_RENDERER_ACCELERATED) == 0 || (info.flags & SDL_RENDERER_SOFTWARE) != 0) return false;
-  if (std::strncmp(info.name, "opengl", 6) != 0) return true;
-  std::string driver = Lowercase(GlDriverName());
-  presenter.rendererName += " on " + driver;
-  return std::none_of(std::begin(kSoftwareGlDrivers), std::end(kSoftwareGlDrivers),
-                      [&](const char* soft) { return driver.find(soft) != std::string::npos; });
+  if (SDL_GetRendererInfo(presenter.renderer, &info) != 0) return "";
+  std::string name = info.name;
+  if (name.compare(0, 6, "opengl") == 0) name += " on " + GlDriverName();
+  return name;
 }
 
 void SetColourLayout(int redShift, int greenShift, int blueShift, uint32_t opaque) {
@@ -112,9 +97,7 @@ bool StartRenderer(SDL_Window* window) {
     StopRenderer();
     return false;
   }
-  SDL_RendererInfo info{};
-  SDL_GetRendererInfo(presenter.renderer, &info);
-  presenter.rendererName = info.name;
+  presenter.rendererName = RendererName();
   // The renderer keeps the screen's shape: black bars fill the rest.
   SDL_RenderSetLogicalSize(presenter.renderer, kScreenWidth, kScreenHeight);
   SetColourLayout(16, 8, 0, 0xFF000000u);
@@ -321,10 +304,11 @@ SDL_Window* CreatePresentedWindow(const std::string& title, int width, int heigh
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   presenter = Presenter{};
   presenter.shownIndices.assign(kScreenBytes, 0);
+  // Asked in a child process: a GL driver tried here would stay loaded.
+  if (wanted == Path::None) wanted = RendererWouldUseGpu() ? Path::Renderer : Path::Surface;
   SDL_Window* window = CreateHiddenWindow(title, width, height, flags);
-  if (window != nullptr && wanted != Path::Surface) {
-    bool started = StartRenderer(window);
-    if (started && (wanted == Path::Renderer || RendererHasGpu())) {
+  if (window != nullptr && wanted == Path::Renderer) {
+    if (StartRenderer(window)) {
       presenter.path = Path::Renderer;
     } else {
       // A window that a GL context has been made for is made anew for the

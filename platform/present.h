@@ -4,8 +4,10 @@
 // the screen ourselves into the window's own surface and sending only the
 // window pixels that changed: a GL driver without a GPU spends 10-20 ms of
 // CPU on every frame, the window surface a fraction of a millisecond for the
-// changes the programs make. TRAK_PRESENT=gpu or =software overrides the
-// choice. Only the window code (display.cpp) uses this.
+// changes the programs make. A child process tells which (gpu_probe.h), so
+// that a program left without a GPU never holds a GL driver.
+// TRAK_PRESENT=gpu or =software overrides the choice. Only the window code
+// (display.cpp) uses this.
 #pragma once
 
 #include <SDL.h>
