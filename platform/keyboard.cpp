@@ -3,6 +3,7 @@
 #include "platform/keyboard.h"
 
 #include "platform/key_codes.h"
+#include "platform/mouse_driver.h"
 #include "platform/poll.h"
 
 namespace {
@@ -26,6 +27,9 @@ uint8_t ReadKey() {
   uint8_t character = 0, scanCode = 0;
   while (!KeyPressed() || !TakeKeystroke(&character, &scanCode)) {
   }
+  // The program took a key, not the mouse: a click it has not read was
+  // made while it waited for the keyboard, and does nothing later.
+  ForgetUnreadClicks();
   if (character == kKeyExtended) {
     scanCodeDue = true;
     dueScanCode = scanCode;

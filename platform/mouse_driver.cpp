@@ -34,7 +34,7 @@ struct MouseDriver {
   // Buttons pressed since the program last read them, and those of them let
   // go again before it did: a quick click (a touchpad tap) reads as held
   // until it has been read and has lasted as long as a click; one the program
-  // does not read soon (it was waiting for a key) is forgotten.
+  // does not read soon, or before it reads a key, is forgotten.
   int pressedUnread = 0;
   int quickClicks = 0;
   bool quickClicksRead = false;
@@ -152,6 +152,10 @@ void MouseButtonState(int mask) {
     mouse.pressedUnread &= ~clicked;
   }
   mouse.buttons = mask;
+}
+
+void ForgetUnreadClicks() {
+  if (!mouse.quickClicksRead) mouse.quickClicks = 0;
 }
 
 bool MousePointerShown() { return mouse.pointerCounter >= 0; }

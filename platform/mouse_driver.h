@@ -38,4 +38,6 @@ void MouseMotion(int mickeysX, int mickeysY);
 // as held from the next read, if it comes within a quarter of a second,
 // until it has lasted 40 ms: one press and one release, as a hand gives.
 void MouseButtonState(int mask);
+// A quick click not read yet is forgotten (the program read a key instead).
+void ForgetUnreadClicks();
 bool MousePointerShown();

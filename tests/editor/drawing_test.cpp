@@ -80,6 +80,17 @@ TEST(Drawing, LeftClickSwitchesDrawingAndAppendsAZeroLengthSegmentWhenItWasOn) {
   }
 }
 
+TEST(Drawing, ClicksMadeWhileAQuestionWaitsForItsKeyDoNothingAfterIt) {
+  // Two right clicks while the start-anew question waits, then its answer:
+  // the editing goes on as before, with the mouse its own (not freed, which
+  // would wait for a third right click).
+  EditorFolder folder;
+  EditorRun run = RunEditing(folder, "key F4\nwait 100\ndown right\nwait 50\nup right\nwait 50\ndown right\n"
+                                     "wait 50\nup right\nkey n\nwait 200\n" +
+                                         MoveBy(20, 0) + "shot after.png");
+  EXPECT_EQ(CursorOnScreen(run.Shot("after.png")), (CursorPlace{531, 383})) << "the cursor follows the mouse";
+}
+
 TEST(Drawing, RightClickFreesTheMouseUntilTheNextRightClick) {
   EditorFolder folder;
   EditorRun run = RunEditing(folder, "down right\nwait 50\nup right\nwait 50\nshot freed.png\n"
