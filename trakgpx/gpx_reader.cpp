@@ -71,6 +71,7 @@ struct Reader {
   std::string* text = nullptr;    // where character data goes, if anywhere
   GpxWaypoint waypoint;           // the waypoint now open
   std::string fault;              // the first fault found by the handlers
+  bool outOfMemory = false;       // a handler ran out of memory
   TokenScan tokens;               // the bytes fed so far, scanned for a token beyond kLongestToken
   // Element and attribute names met, namespace and prefix included.
   std::unordered_set<std::string, NameHash, std::equal_to<>> namesMet;
@@ -268,9 +269,35 @@ void EntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, c
   Fail(static_cast<Reader*>(data), "the document declares entities, which a GPX file has no use for");
 }
 
+// Expat is C: no exception may leave a handler. Each runs guarded; running
+// out of memory stops the parser through expat's own way, and the parse
+// reports it.
+template <auto Handler>
+struct Guarded;
+template <typename... Args, void (*Handler)(void*, Args...)>
+struct Guarded<Handler> {
+  static void Call(void* data, Args... args) noexcept {
+    try {
+      Handler(data, args...);
+    } catch (...) {
+      Reader* reader = static_cast<Reader*>(data);
+      reader->outOfMemory = true;
+      XML_StopParser(reader->parser, XML_FALSE);
+    }
+  }
+};
+
+struct Parse;
+void End(Parse* parse);
+
 struct Parse {
   Reader reader;
   bool started = false;
+  Parse() = default;
+  Parse(const Parse&) = delete;
+  Parse& operator=(const Parse&) = delete;
+  // The parser is freed on every way out.
+  ~Parse() { End(this); }
 };
 
 bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
@@ -284,11 +311,11 @@ bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
   reader.ride = ride;
   reader.wantedTrack = track;
   XML_SetUserData(reader.parser, &reader);
-  XML_SetElementHandler(reader.parser, StartElement, EndElement);
-  XML_SetNamespaceDeclHandler(reader.parser, StartNamespace, nullptr);
+  XML_SetElementHandler(reader.parser, Guarded<StartElement>::Call, Guarded<EndElement>::Call);
+  XML_SetNamespaceDeclHandler(reader.parser, Guarded<StartNamespace>::Call, nullptr);
   XML_SetReturnNSTriplet(reader.parser, XML_TRUE);
-  XML_SetCharacterDataHandler(reader.parser, CharacterData);
-  XML_SetEntityDeclHandler(reader.parser, EntityDeclaration);
+  XML_SetCharacterDataHandler(reader.parser, Guarded<CharacterData>::Call);
+  XML_SetEntityDeclHandler(reader.parser, Guarded<EntityDeclaration>::Call);
   // No parameter entities and so no external DTD is ever read; expat never
   // fetches external entities itself, and no handler is set that would.
   XML_SetParamEntityParsing(reader.parser, XML_PARAM_ENTITY_PARSING_NEVER);
@@ -305,7 +332,9 @@ std::string TooLongReason(const Reader& reader) {
 // After a piece was parsed: false with the reason on a fault.
 bool Parsed(const Reader& reader, XML_Status status, std::string* whyNot) {
   if (status == XML_STATUS_OK) return true;
-  if (!reader.fault.empty()) {
+  if (reader.outOfMemory) {
+    *whyNot = "out of memory";
+  } else if (!reader.fault.empty()) {
     *whyNot = reader.fault;
   } else {
     *whyNot = "not well-formed XML at line " + std::to_string(XML_GetCurrentLineNumber(reader.parser)) + ": " +
