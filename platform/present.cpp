@@ -29,7 +29,7 @@ struct Presenter {
   FrameScaler scaler;
   // Both: the palette as last shown and its colours, and the screen's pixels
   // as the window shows them.
-  std::array<uint8_t, 768> paletteShown{};
+  std::array<uint8_t, kPaletteBytes> paletteShown{};
   bool paletteValid = false;
   FrameColours colours;
   std::vector<uint8_t> shownIndices;
@@ -121,9 +121,9 @@ bool StartSurface(SDL_Window* window) {
 // True when the palette changed and the colours were expanded anew.
 bool TakePaletteChange() {
   const uint8_t* palette = PaletteEntries();
-  if (presenter.paletteValid && std::memcmp(palette, presenter.paletteShown.data(), 768) == 0) return false;
-  std::memcpy(presenter.paletteShown.data(), palette, 768);
-  uint8_t rgb8[768];
+  if (presenter.paletteValid && std::memcmp(palette, presenter.paletteShown.data(), kPaletteBytes) == 0) return false;
+  std::memcpy(presenter.paletteShown.data(), palette, kPaletteBytes);
+  uint8_t rgb8[kPaletteBytes];
   ExpandPalette(palette, rgb8);
   SetFrameColours(&presenter.colours, rgb8);
   presenter.paletteValid = true;
