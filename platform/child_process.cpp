@@ -9,22 +9,24 @@
 
 extern char** environ;
 
+void StartChildWithDefaultSignals(posix_spawnattr_t* attributes) {
+  sigset_t all, none;
+  sigfillset(&all);
+  sigemptyset(&none);
+  posix_spawnattr_setsigdefault(attributes, &all);
+  posix_spawnattr_setsigmask(attributes, &none);
+  posix_spawnattr_setflags(attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+}
+
 int RunChildAndWait(const std::vector<std::string>& arguments) {
   if (arguments.empty()) return -1;
   std::vector<char*> argv;
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
-  // The child starts with default signal handling and nothing blocked,
-  // whatever the parent has set up for itself.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  StartChildWithDefaultSignals(&attributes);
 
   // An ending signal (SIGTERM, SIGHUP) that arrives while the child runs
   // ends the child before the screen file is removed; Ctrl-C and Ctrl-\,

@@ -3,6 +3,7 @@
 // through which it paints the screen) and the terminal.
 #pragma once
 
+#include <spawn.h>
 #include <string>
 #include <vector>
 
@@ -14,3 +15,8 @@
 // Returns the child's exit status, 128 + the signal that ended it, or -1 when
 // it could not be started.
 int RunChildAndWait(const std::vector<std::string>& arguments);
+
+// Sets up spawn attributes (initialised by the caller) so that the child
+// starts with the default handling of every signal and none blocked,
+// whatever the program has set up for itself.
+void StartChildWithDefaultSignals(posix_spawnattr_t* attributes);

@@ -16,6 +16,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/screen.h"
 
 extern char** environ;
@@ -126,16 +127,9 @@ bool RendererWouldUseGpu() {
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-  // Default signal handling and nothing blocked, whatever the program has
-  // set up for itself.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  sigset_t all, none;
-  sigfillset(&all);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attributes, &all);
-  posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  StartChildWithDefaultSignals(&attributes);
 
   pid_t probe = 0;
   int failed = posix_spawn(&probe, "/proc/self/exe", &actions, &attributes, argv, environment.data());

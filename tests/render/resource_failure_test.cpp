@@ -1,6 +1,6 @@
 // trakrender when resources run out: memory inside giflib's write callback,
 // and threads it cannot start. Neither may crash it; a test program of its
-// own, as it replaces the allocator for the whole process.
+// own, as it links the failing allocator.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -15,20 +15,10 @@
 #include <new>
 #include <string>
 
+#include "tests/harness/failing_allocator.h"
 #include "tests/harness/program_run.h"
 #include "trakrender/frame.h"
 #include "trakrender/gif_writer.h"
-
-// While set, every allocation of more than this many bytes fails.
-std::size_t failAllocationsAbove = 0;
-
-void* operator new(std::size_t size) {
-  if (failAllocationsAbove != 0 && size > failAllocationsAbove) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

@@ -1,25 +1,15 @@
 // The GPX reader when memory runs out inside one of expat's handlers: the
 // parse stops with one line, the parser is freed, and nothing unwinds
-// through expat. A test program of its own, as it replaces the allocator for
-// the whole process.
+// through expat. A test program of its own, as it links the failing
+// allocator.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <new>
 #include <string>
 
+#include "tests/harness/failing_allocator.h"
 #include "trakgpx/gpx_reader.h"
-
-// While set, every allocation of more than this many bytes fails.
-std::size_t failAllocationsAbove = 0;
-
-void* operator new(std::size_t size) {
-  if (failAllocationsAbove != 0 && size > failAllocationsAbove) throw std::bad_alloc();
-  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
-  throw std::bad_alloc();
-}
-void operator delete(void* memory) noexcept { std::free(memory); }
-void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
 
 namespace {
 

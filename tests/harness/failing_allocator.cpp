@@ -1,0 +1,14 @@
+#include "tests/harness/failing_allocator.h"
+
+#include <cstdlib>
+#include <new>
+
+std::size_t failAllocationsAbove = 0;
+
+void* operator new(std::size_t size) {
+  if (failAllocationsAbove != 0 && size > failAllocationsAbove) throw std::bad_alloc();
+  if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+  throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
