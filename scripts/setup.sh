@@ -11,6 +11,7 @@ packages="
   clang libclang-rt-dev
   xvfb xauth
   locales
+  desktop-file-utils man-db file lintian
 "
 
 missing=""
