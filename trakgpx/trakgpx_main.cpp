@@ -3,6 +3,10 @@
 // had been drawn.
 //
 //   trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]
+//   trakgpx TRIP.TRP OUT.gpx
+//
+// The second form goes the other way: the trip's route and notes become a
+// GPX track and waypoints (trip_to_gpx.h), over its georeferenced picture.
 //
 // NAME.EXE must have been made with trakpic --bounds. --colour: the palette
 // index of the route and the notes (default 255); --track: which track of the
@@ -18,12 +22,15 @@
 
 #include "support/command_line/command_line.h"
 #include "trakgpx/gpx_to_trip.h"
+#include "trakgpx/trip_to_gpx.h"
 
 namespace {
 
 constexpr int kFailed = 1;
 
-constexpr const char* kUsage = "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]";
+constexpr const char* kUsage =
+    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]\n"
+    "       trakgpx TRIP.TRP OUT.gpx";
 
 bool ParseWholeNumber(const std::string& text, int* value) {
   for (char c : text)
@@ -58,6 +65,7 @@ int main(int argc, char** argv) {
   std::string whyNot;
   const bool parsed = ParseToolCommandLine(argc, argv, options, &line, &whyNot);
   if (const int code = EndOnUsage("trakgpx", kUsage, parsed, line, whyNot); code >= 0) return code;
+  if (AsksForGpxExport(line.names)) return RunGpxExport(line.names);
   if (line.names.size() != 3)
     return WrongUsage("trakgpx", kUsage,
                       line.names.size() < 3 ? "a GPX file, a picture program and a trip file name are needed"

@@ -17,7 +17,9 @@ namespace fs = std::filesystem;
 const char kPicUsage[] =
     "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
     " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]\n";
-const char kGpxUsage[] = "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]\n";
+const char kGpxUsage[] =
+    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]\n"
+    "       trakgpx TRIP.TRP OUT.gpx\n";
 const char kRenderUsage[] =
     "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/ [--panel] [--fps N] [--elements-per-frame N]"
     " [--hold S] [--scale 1|2]\n";
