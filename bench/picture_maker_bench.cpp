@@ -1,14 +1,17 @@
-// The picture maker on a 4000 x 3000 photo-sized picture: decoding the file
-// alone (the floor a run cannot go below), the scaling and dithering alone
-// (on rows already decoded, on one thread), writing NAME.EXE, and the whole
-// run from the file (decoding on one thread, scaling and dithering on
-// another), for PNG and JPEG. CPU time is counted over all threads.
+// The picture maker on a photo-sized 4000 x 3000 picture and on one of the
+// screen's own 1024 x 768: decoding the file alone (the floor a run cannot go
+// below), the scaling and dithering alone (on rows already decoded, on one
+// thread), the dithering alone (on rows already scaled), writing NAME.EXE,
+// and the whole run from the file (decoding on one thread, scaling and
+// dithering on another), for PNG and JPEG. CPU time is counted over all
+// threads. Each case takes the picture's width and height as its arguments.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 
@@ -25,12 +28,20 @@
 
 namespace {
 
-constexpr int kPhotoWidth = 4000;
-constexpr int kPhotoHeight = 3000;
+// The sizes every case runs at: a camera's photo, and the screen's own size,
+// where nothing is scaled and the fixed costs show.
+const std::vector<std::pair<int, int>> kPhotoSizes = {{4000, 3000}, {1024, 768}};
 
-const SamplePhoto& Photo() {
-  static const SamplePhoto photo = MakeSamplePhoto(kPhotoWidth, kPhotoHeight);
-  return photo;
+void PhotoSizes(benchmark::internal::Benchmark* bench) {
+  bench->ArgNames({"width", "height"});
+  for (const auto& [width, height] : kPhotoSizes) bench->Args({width, height});
+}
+
+const SamplePhoto& Photo(int width, int height) {
+  static std::map<std::pair<int, int>, SamplePhoto> photos;
+  auto found = photos.find({width, height});
+  if (found == photos.end()) found = photos.emplace(std::make_pair(width, height), MakeSamplePhoto(width, height)).first;
+  return found->second;
 }
 
 const Palette& ProgramPalette() {
@@ -55,17 +66,22 @@ std::string BenchFolder() {
   return folder;
 }
 
-std::string PhotoFile(const char* name, SampleFormat format) {
-  std::string path = BenchFolder() + "/" + name;
-  if (!std::filesystem::exists(path) && !WriteSamplePhoto(path, Photo(), format)) {
+std::string PhotoFile(int width, int height, SampleFormat format) {
+  std::string path = BenchFolder() + "/photo_" + std::to_string(width) + "x" + std::to_string(height) +
+                     (format == SampleFormat::kJpeg ? ".jpg" : ".png");
+  if (!std::filesystem::exists(path) && !WriteSamplePhoto(path, Photo(width, height), format)) {
     std::fprintf(stderr, "cannot write %s\n", path.c_str());
     std::abort();
   }
   return path;
 }
 
-std::string PhotoPng() { return PhotoFile("photo.png", SampleFormat::kPng); }
-std::string PhotoJpeg() { return PhotoFile("photo.jpg", SampleFormat::kJpeg); }
+std::string PhotoPng(const benchmark::State& state) {
+  return PhotoFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), SampleFormat::kPng);
+}
+std::string PhotoJpeg(const benchmark::State& state) {
+  return PhotoFile(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)), SampleFormat::kJpeg);
+}
 
 void WriteProgram(const ScreenPicture& screen) {
   std::vector<PendingFile> pending(1);
@@ -80,15 +96,15 @@ void WriteProgram(const ScreenPicture& screen) {
 }
 
 // The photo's rows in batches of 16, as the decoders hand them over.
-std::vector<RowBatch> PhotoBatches() {
+std::vector<RowBatch> PhotoBatches(const SamplePhoto& photo) {
   std::vector<RowBatch> batches;
-  for (int y = 0; y < kPhotoHeight; y += 16) {
+  for (int y = 0; y < photo.height; y += 16) {
     RowBatch batch;
     batch.firstRow = y;
-    batch.rowCount = std::min(16, kPhotoHeight - y);
-    batch.columnCount = kPhotoWidth;
-    batch.stride = kPhotoWidth * 3;
-    auto from = Photo().rgb.begin() + static_cast<long>(y) * batch.stride;
+    batch.rowCount = std::min(16, photo.height - y);
+    batch.columnCount = photo.width;
+    batch.stride = photo.width * 3;
+    auto from = photo.rgb.begin() + static_cast<long>(y) * batch.stride;
     batch.bytes.assign(from, from + static_cast<long>(batch.rowCount) * batch.stride);
     batches.push_back(std::move(batch));
   }
@@ -120,42 +136,73 @@ void DecodeOnly(benchmark::State& state, const std::string& path) {
   }
 }
 
-void BM_DecodePngFile(benchmark::State& state) { DecodeOnly(state, PhotoPng()); }
-BENCHMARK(BM_DecodePngFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_DecodePngFile(benchmark::State& state) { DecodeOnly(state, PhotoPng(state)); }
+BENCHMARK(BM_DecodePngFile)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_DecodeJpegFile(benchmark::State& state) { DecodeOnly(state, PhotoJpeg()); }
-BENCHMARK(BM_DecodeJpegFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_DecodeJpegFile(benchmark::State& state) { DecodeOnly(state, PhotoJpeg(state)); }
+BENCHMARK(BM_DecodeJpegFile)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // --- the other steps alone --------------------------------------------------------
 
-// Scaling 4000 x 3000 decoded rows to 1024 x 768 and dithering them, on one
-// thread, with a fresh nearest-colour table as a run builds it.
-void BM_ScaleAndDither(benchmark::State& state) {
-  const std::vector<RowBatch> batches = PhotoBatches();
-  SourceLayout layout{kPhotoWidth, kPhotoHeight, kPhotoWidth, kPhotoHeight, false, PixelLayout::kRgb};
+SourceLayout PhotoLayout(const SamplePhoto& photo) {
+  return {photo.width, photo.height, photo.width, photo.height, false, PixelLayout::kRgb};
+}
+
+// Scaling the decoded rows to the screen and dithering them, on one thread,
+// with a fresh nearest-colour table as a run builds it. scaledRows, when
+// given, keeps the screen rows as the dithering took them.
+void ScaleAndDither(const SamplePhoto& photo, const std::vector<RowBatch>& batches, ScreenPicture* screen,
+                    std::vector<uint16_t>* scaledRows) {
+  NearestColourTable table = MakeNearestColourTable(ProgramPalette());
+  ScreenScaler scaler;
+  Ditherer ditherer;
   std::vector<uint16_t> row;
-  for (auto _ : state) {
-    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
-    ScreenPicture screen;
-    ScreenScaler scaler;
-    Ditherer ditherer;
-    StartScaling(&scaler, layout);
-    StartDithering(&ditherer, &table, &screen, scaler.left, scaler.top, scaler.width);
-    row.resize(static_cast<size_t>(scaler.width) * 3);
-    int dithered = 0;
-    for (const RowBatch& batch : batches) {
-      for (int r = 0; r < batch.rowCount; ++r) {
-        ScaleSourceRow(&scaler, batch, r);
-        for (; dithered < scaler.finishedRows; ++dithered) {
-          TakeScaledRow(&scaler, dithered, row.data());
-          DitherRow(&ditherer, dithered, row.data());
-        }
+  StartScaling(&scaler, PhotoLayout(photo));
+  StartDithering(&ditherer, &table, screen, scaler.left, scaler.top, scaler.width);
+  row.resize(static_cast<size_t>(scaler.width) * 3);
+  int dithered = 0;
+  for (const RowBatch& batch : batches) {
+    for (int r = 0; r < batch.rowCount; ++r) {
+      ScaleSourceRow(&scaler, batch, r);
+      for (; dithered < scaler.finishedRows; ++dithered) {
+        TakeScaledRow(&scaler, dithered, row.data());
+        DitherRow(&ditherer, dithered, row.data());
+        if (scaledRows != nullptr) scaledRows->insert(scaledRows->end(), row.begin(), row.end());
       }
     }
+  }
+}
+
+void BM_ScaleAndDither(benchmark::State& state) {
+  const SamplePhoto& photo = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  const std::vector<RowBatch> batches = PhotoBatches(photo);
+  for (auto _ : state) {
+    ScreenPicture screen;
+    ScaleAndDither(photo, batches, &screen, nullptr);
     benchmark::DoNotOptimize(screen.data());
   }
 }
-BENCHMARK(BM_ScaleAndDither)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+BENCHMARK(BM_ScaleAndDither)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
+
+// Dithering alone, on the screen rows already scaled, with a fresh
+// nearest-colour table as a run builds it.
+void BM_Dither(benchmark::State& state) {
+  const SamplePhoto& photo = Photo(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+  std::vector<uint16_t> scaledRows;
+  ScreenPicture unused;
+  ScaleAndDither(photo, PhotoBatches(photo), &unused, &scaledRows);
+  int left, top, width, height;
+  FitOnScreen(photo.width, photo.height, &left, &top, &width, &height);
+  for (auto _ : state) {
+    NearestColourTable table = MakeNearestColourTable(ProgramPalette());
+    ScreenPicture screen;
+    Ditherer ditherer;
+    StartDithering(&ditherer, &table, &screen, left, top, width);
+    for (int y = 0; y < height; ++y) DitherRow(&ditherer, y, &scaledRows[static_cast<size_t>(y) * width * 3]);
+    benchmark::DoNotOptimize(screen.data());
+  }
+}
+BENCHMARK(BM_Dither)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime();
 
 // Writing the 790,528-byte program crash-safely (temporary, fsync, rename).
 void BM_WriteProgram(benchmark::State& state) {
@@ -185,11 +232,11 @@ void FromFile(benchmark::State& state, const std::string& path) {
   }
 }
 
-void BM_FromPngFile(benchmark::State& state) { FromFile(state, PhotoPng()); }
-BENCHMARK(BM_FromPngFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_FromPngFile(benchmark::State& state) { FromFile(state, PhotoPng(state)); }
+BENCHMARK(BM_FromPngFile)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
-void BM_FromJpegFile(benchmark::State& state) { FromFile(state, PhotoJpeg()); }
-BENCHMARK(BM_FromJpegFile)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+void BM_FromJpegFile(benchmark::State& state) { FromFile(state, PhotoJpeg(state)); }
+BENCHMARK(BM_FromJpegFile)->Apply(PhotoSizes)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 
@@ -198,8 +245,10 @@ int main(int argc, char** argv) {
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   // The fixtures are made before any timing starts.
   ProgramPalette();
-  PhotoPng();
-  PhotoJpeg();
+  for (const auto& [width, height] : kPhotoSizes) {
+    PhotoFile(width, height, SampleFormat::kPng);
+    PhotoFile(width, height, SampleFormat::kJpeg);
+  }
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   std::error_code ignored;

@@ -7,14 +7,24 @@
 // border or a black patch there must not come out as index 0.
 //
 // The search: RGB space is cut into 32 x 32 x 32 cells of 8 x 8 x 8 levels.
-// For a cell, an entry can be the nearest for some colour inside it only if
-// its least distance to the cell is no larger than the greatest distance of
-// the best-placed entry (the least, over all entries, of the greatest distance
-// to the cell): whatever the colour, that entry is at most that far. Each
-// cell's list keeps exactly those candidates, and a query scans only its
-// cell's list, usually a handful of entries, so the answer is always exactly
-// the brute-force one. Lists are built the first time a cell is asked for,
-// since a picture touches only part of the 32,768 cells.
+// The first time a colour in a cell is asked for, the cell gets the answers
+// for all its 512 colours at once, so a query is two table reads. For the
+// answers, the cell's candidates come first: an entry can be the nearest for
+// some colour inside a box only if its least distance to the box is no
+// larger than the greatest distance of the best-placed entry (the least, over
+// all entries, of the greatest distance to the box): whatever the colour,
+// that entry is at most that far. The test is made for the region of
+// 4 x 4 x 4 cells around the cell first (once per region), then for the cell
+// among the region's candidates, which hold all of the cell's. Of entries of
+// one colour only the last takes part, as only it can win. If one candidate
+// beats each other one at every colour of the cell (the difference of two
+// squared distances is linear, so the worst case is a corner), the cell has
+// that one answer; otherwise each of its colours takes the nearest of the
+// candidates, ties to the highest index, so every answer is exactly the
+// brute-force one. A cell whose 512 answers are all one entry (most cells:
+// the colours an entry wins span much more than a cell) keeps just that entry,
+// so a picture reads few answers, close together in memory. Cells are built
+// only when asked for, since a picture touches only part of the 32,768.
 #pragma once
 
 #include <cstdint>
@@ -22,20 +32,38 @@
 
 #include "trakpic/picture.h"
 
+// Where a cell's answers are: the answer for the colour at offset
+// within = (red % 8) * 64 + (green % 8) * 8 + blue % 8 inside the cell is
+// answers[first + (within & mask)]. mask is 511 for a cell of 512 answers
+// and 0 for a cell of one answer for all.
+struct NearestCell {
+  uint32_t first = 0;
+  uint32_t mask = 0;
+};
+
+// The mask of a cell not built yet.
+constexpr uint32_t kCellNotBuilt = 0xffffffff;
+
 struct NearestColourTable {
   Palette palette;
-  std::vector<int32_t> cellStart;     // per cell: offset into candidates, -1 = not built yet
-  std::vector<uint8_t> candidates;    // per built cell: count - 1, then the indices in rising order
-  // Per channel, cell coordinate (0..31) and entry: the least and the
-  // greatest squared distance along that channel from the entry to the
-  // cell's range, so a cell's bounds are three sums per entry.
-  std::vector<int32_t> channelLeast;     // [3][32][256]
-  std::vector<int32_t> channelGreatest;  // [3][32][256]
+  std::vector<NearestCell> cells;  // 32,768, red cell * 1024 + green cell * 32 + blue cell
+  // Entries 0..255 in order (the answer of every one-answer cell), then 512
+  // answers for each other cell built so far.
+  std::vector<uint8_t> answers;
+  // The entries whose colour no later entry has, in rising order: of equal
+  // entries only the last can be the answer.
+  std::vector<uint8_t> lastOfEachColour;
+  // The candidates of each region of 4 x 4 x 4 cells, which the candidates
+  // of its cells are picked from: per region where its list starts in
+  // regionCandidates (-1: not found yet), the list being its count - 1, then
+  // the indices in rising order.
+  std::vector<int32_t> regionStart;  // 512: red region * 64 + green region * 8 + blue region
+  std::vector<uint8_t> regionCandidates;
 };
 
 NearestColourTable MakeNearestColourTable(const Palette& palette);
 
-// Builds the cell's list on first use.
+// Fills in the cell's answers on first use.
 void BuildCell(NearestColourTable* table, int cell);
 
 inline int CellOf(int red, int green, int blue) {
@@ -44,22 +72,9 @@ inline int CellOf(int red, int green, int blue) {
 
 // The nearest entry for a colour with channels 0..255.
 inline uint8_t NearestColour(NearestColourTable* table, int red, int green, int blue) {
-  int cell = CellOf(red, green, blue);
-  if (table->cellStart[cell] < 0) BuildCell(table, cell);
-  const uint8_t* list = &table->candidates[table->cellStart[cell]];
-  int count = list[0] + 1;  // stored as count - 1, so 256 candidates fit a byte
-  uint8_t best = 0;
-  int bestDistance = 1 << 30;
-  for (int i = 1; i <= count; ++i) {
-    const auto& entry = table->palette.rgb[list[i]];
-    int dr = red - entry[0];
-    int dg = green - entry[1];
-    int db = blue - entry[2];
-    int distance = dr * dr + dg * dg + db * db;
-    if (distance <= bestDistance) {  // <=: the later (higher) index wins a tie
-      bestDistance = distance;
-      best = list[i];
-    }
-  }
-  return best;
+  const int cell = CellOf(red, green, blue);
+  if (table->cells[cell].mask == kCellNotBuilt) BuildCell(table, cell);
+  const NearestCell& found = table->cells[cell];
+  const uint32_t within = ((red & 7) << 6) | ((green & 7) << 3) | (blue & 7);
+  return table->answers[found.first + (within & found.mask)];
 }

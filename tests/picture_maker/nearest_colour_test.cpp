@@ -3,7 +3,10 @@
 // the highest index, for every colour asked.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <random>
+#include <string>
 
 #include "tests/picture_maker/fixtures.h"
 #include "trakpic/nearest_colour.h"
@@ -24,11 +27,37 @@ int BruteForceNearest(const Palette& palette, int r, int g, int b) {
   return best;
 }
 
-Palette ProgramPalette() {
-  ShownPalette shown = LoadShownPalette(PalettePath());
+Palette LoadPalette(const std::string& path) {
+  ShownPalette shown = LoadShownPalette(path);
   Palette palette;
   for (int i = 0; i < 256; ++i)
     for (int c = 0; c < 3; ++c) palette.rgb[i][c] = static_cast<uint8_t>(shown[i][c]);
+  return palette;
+}
+
+Palette ProgramPalette() { return LoadPalette(PalettePath()); }
+Palette PlayerPalette() { return LoadPalette(std::string(TRAK_PROGRAM_DIR) + "/TRAKPL.PAL"); }
+
+// The program palette with every odd entry a copy of the one before it: each
+// colour twice, the higher index to win.
+Palette PairedPalette() {
+  Palette palette = ProgramPalette();
+  for (int i = 1; i < 256; i += 2) palette.rgb[i] = palette.rgb[i - 1];
+  return palette;
+}
+
+// One colour in every entry: entry 255 everywhere.
+Palette OneColourPalette() {
+  Palette palette;
+  for (auto& entry : palette.rgb) entry = {100, 150, 200};
+  return palette;
+}
+
+// Two colours, each in half the entries, placed so that many colours lie
+// exactly as far from both.
+Palette TwoColourPalette() {
+  Palette palette;
+  for (int i = 0; i < 256; ++i) palette.rgb[i] = i < 128 ? std::array<uint8_t, 3>{10, 20, 30} : std::array<uint8_t, 3>{200, 120, 60};
   return palette;
 }
 
@@ -70,8 +99,9 @@ Palette RandomPaletteA() { return RandomPalette(1); }
 Palette RandomPaletteB() { return RandomPalette(2024); }
 
 const PaletteCase kPalettes[] = {
-    {"program", ProgramPalette}, {"randomA", RandomPaletteA}, {"randomB", RandomPaletteB},
-    {"tied", TiedPalette},       {"crowded", CrowdedPalette},
+    {"program", ProgramPalette}, {"player", PlayerPalette},   {"randomA", RandomPaletteA},
+    {"randomB", RandomPaletteB}, {"tied", TiedPalette},       {"crowded", CrowdedPalette},
+    {"paired", PairedPalette},   {"oneColour", OneColourPalette}, {"twoColours", TwoColourPalette},
 };
 
 void PrintTo(const PaletteCase& palette, std::ostream* out) { *out << palette.name; }
@@ -86,6 +116,18 @@ TEST_P(NearestColourTest, EqualsBruteForceOnRandomColours) {
     int r = random() & 0xff, g = random() & 0xff, b = random() & 0xff;
     ASSERT_EQ(NearestColour(&table, r, g, b), BruteForceNearest(palette, r, g, b)) << r << "," << g << "," << b;
   }
+}
+
+// Every colour whose channels are all multiples of 3: every cell of the
+// search, at every offset inside one across the cells (3 and 8 share no
+// factor), 636,056 colours.
+TEST_P(NearestColourTest, EqualsBruteForceOnEveryColourOfAStepThreeLattice) {
+  Palette palette = GetParam().make();
+  NearestColourTable table = MakeNearestColourTable(palette);
+  for (int r = 0; r < 256; r += 3)
+    for (int g = 0; g < 256; g += 3)
+      for (int b = 0; b < 256; b += 3)
+        ASSERT_EQ(NearestColour(&table, r, g, b), BruteForceNearest(palette, r, g, b)) << r << "," << g << "," << b;
 }
 
 TEST_P(NearestColourTest, EqualsBruteForceOnEveryEntryAndItsNeighbours) {
