@@ -4,11 +4,12 @@
 //           [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]
 //
 // The picture is scaled to 1024 x 768 (aspect kept, black border), dithered
-// to the palette (default: TRAKO.PAL beside trakpic, else in the current
-// directory) and written as NAME.EXE, which paints it onto $TRAK_SCREEN when
-// run as "NAME.EXE /N". --raw also writes the 786,432 palette indices alone,
-// --preview the picture as a paletted PNG. --bounds records where on Earth
-// the picture lies (georeference.h) in a comment line of the program.
+// to the palette (default: TRAKO.PAL beside trakpic, else in the installed
+// share/trak, else in the current directory) and written as NAME.EXE, which
+// paints it onto $TRAK_SCREEN when run as "NAME.EXE /N". --raw also writes
+// the 786,432 palette indices alone, --preview the picture as a paletted PNG.
+// --bounds records where on Earth the picture lies (georeference.h) in a
+// comment line of the program.
 // Options as every command-line tool takes them (--raw=OUT too, and -- before
 // a name starting with '-'); --help and --version. Exit status: 0 done, 1
 // failed or refused (one line on standard error says why; every file is left
@@ -125,13 +126,16 @@ std::string FolderOfThisProgram() {
   return slash == std::string::npos ? "" : self.substr(0, slash);
 }
 
-// TRAKO.PAL beside the tool (it lives in the program folder), else in the
-// current directory.
+// TRAKO.PAL beside the tool (it lives in the program folder), else where an
+// installation keeps it (the tool in PREFIX/lib/trak, the data in
+// PREFIX/share/trak), else in the current directory.
 std::string DefaultPalettePath() {
   std::string folder = FolderOfThisProgram();
   if (!folder.empty()) {
-    std::string beside = folder + "/" + kDefaultPaletteName;
-    if (access(beside.c_str(), F_OK) == 0) return beside;
+    for (const std::string& place : {folder + "/", folder + "/../../share/trak/"}) {
+      std::string path = place + kDefaultPaletteName;
+      if (access(path.c_str(), F_OK) == 0) return path;
+    }
   }
   return kDefaultPaletteName;
 }
