@@ -12,6 +12,7 @@ packages="
   xvfb xauth
   locales
   desktop-file-utils man-db file lintian
+  libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libdeflate-dev ffmpeg pngcheck
 "
 
 missing=""
