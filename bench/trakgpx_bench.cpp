@@ -99,7 +99,7 @@ void BM_ReadGpx(benchmark::State& state) {
   GpxRide ride;
   std::string whyNot;
   for (auto _ : state) {
-    if (!ReadGpxFile(path, 1, &ride, &whyNot)) state.SkipWithError(whyNot.c_str());
+    if (!ReadGpxFile(path, GpxSelection{}, &ride, &whyNot)) state.SkipWithError(whyNot.c_str());
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(fs::file_size(path)));
 }
@@ -108,10 +108,10 @@ BENCHMARK(BM_ReadGpx)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->U
 void BM_ShapeRoute(benchmark::State& state) {
   GpxRide ride;
   std::string whyNot;
-  ReadGpxFile((Folder().path / "ride.gpx").string(), 1, &ride, &whyNot);
+  ReadGpxFile((Folder().path / "ride.gpx").string(), GpxSelection{}, &ride, &whyNot);
   const Georeference picture = Picture();
   std::vector<ScreenSpot> spots;
-  for (const GpxPoint& point : ride.points) spots.push_back(ProjectToScreen(picture, point));
+  for (const GpxRidePoint& point : ride.points) spots.push_back(ProjectToScreen(picture, point.at));
   for (auto _ : state) benchmark::DoNotOptimize(ShapeRoute(spots));
 }
 BENCHMARK(BM_ShapeRoute)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

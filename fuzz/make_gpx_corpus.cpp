@@ -1,8 +1,9 @@
 // Writes the GPX reader fuzzer's seed corpus: small GPX documents of the
 // kinds devices and apps write (1.1 with metadata, waypoints and several
-// segments, 1.0, namespaced extensions, UTF-16, '>' inside comments,
-// attribute values, CDATA and the document type declaration) and a few
-// refused ones.
+// segments, 1.0, namespaced extensions, a handheld's tracks with an empty
+// first one, a planner's routes, ISO-8859-2 and windows-1250, UTF-16, '>'
+// inside comments, attribute values, CDATA and the document type
+// declaration) and a few refused ones.
 //   make_gpx_corpus FOLDER
 #include <cstdio>
 #include <filesystem>
@@ -38,6 +39,16 @@ int main(int argc, char** argv) {
       "<?trak a > b ?><trk><name><![CDATA[a > ]] b <]]></name><trkseg><trkpt lat=\"48.5\" lon=\"17.5\" "
       "note=\"a > b '\"/><trkpt lat=\"48.6\" lon=\"17.6\" note='a > \"'/></trkseg></trk></gpx>",
       "<gpx><trk><trkseg><trkpt lat=\"91\" lon=\"0\"/></trkseg></trk></gpx>",
+      "<gpx xmlns=\"http://www.topografix.com/GPX/1/1\" creator=\"eTrex 30\"><trk><name>ACTIVE LOG</name><trkseg>"
+      "</trkseg></trk><trk><name>ACTIVE LOG #2</name><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"><time>"
+      "2024-05-01T08:00:00Z</time></trkpt><trkpt lat=\"48.6\" lon=\"17.6\"><time>2024-05-01T08:10:00.5+02:00"
+      "</time></trkpt></trkseg></trk></gpx>",
+      "<gpx version=\"1.1\" creator=\"Planner\"><rte><name>Plan</name><rtept lat=\"48.5\" lon=\"17.5\"><name>A"
+      "</name></rtept><rtept lat=\"48.6\" lon=\"17.6\"/></rte></gpx>",
+      "<?xml version=\"1.0\" encoding=\"ISO-8859-2\"?><gpx><trk><name>\xa9trba \xb5</name><trkseg>"
+      "<trkpt lat=\"48.5\" lon=\"17.5\"/></trkseg></trk></gpx>",
+      "<?xml version=\"1.0\" encoding=\"windows-1250\"?><gpx><trk><name>\x8atrba \x84\xbe\x93</name><trkseg>"
+      "<trkpt lat=\"48.5\" lon=\"17.5\"/></trkseg></trk></gpx>",
   };
   int number = 0;
   for (const std::string& seed : seeds)

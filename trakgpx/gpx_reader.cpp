@@ -13,13 +13,17 @@
 #include <functional>
 #include <unordered_set>
 
+#include "trakgpx/gpx_time.h"
+#include "trakgpx/single_byte_encodings.h"
 #include "trakgpx/token_bounds.h"
 
 namespace {
 
 // The elements that matter, each only in its place (ElementKind); anything
 // else, and anything inside an element that does not matter, is kOther.
-enum class Kind : uint8_t { kOther, kGpx, kMetadata, kTrack, kSegment, kTrackPoint, kWaypoint, kName, kDescription, kTime };
+enum class Kind : uint8_t {
+  kOther, kGpx, kMetadata, kTrack, kSegment, kTrackPoint, kRoute, kRoutePoint, kWaypoint, kName, kDescription, kTime
+};
 
 struct ElementRow {
   const char* name;
@@ -29,10 +33,12 @@ struct ElementRow {
 constexpr ElementRow kElements[] = {
     {"metadata", Kind::kMetadata, Kind::kGpx},      {"trk", Kind::kTrack, Kind::kGpx},
     {"trkseg", Kind::kSegment, Kind::kTrack},       {"trkpt", Kind::kTrackPoint, Kind::kSegment},
+    {"rte", Kind::kRoute, Kind::kGpx},              {"rtept", Kind::kRoutePoint, Kind::kRoute},
     {"wpt", Kind::kWaypoint, Kind::kGpx},           {"name", Kind::kName, Kind::kTrack},
-    {"name", Kind::kName, Kind::kWaypoint},         {"desc", Kind::kDescription, Kind::kTrack},
+    {"name", Kind::kName, Kind::kRoute},            {"name", Kind::kName, Kind::kWaypoint},
+    {"desc", Kind::kDescription, Kind::kTrack},     {"desc", Kind::kDescription, Kind::kRoute},
     {"time", Kind::kTime, Kind::kMetadata},         {"time", Kind::kTime, Kind::kGpx},
-    {"time", Kind::kTime, Kind::kTrackPoint},
+    {"time", Kind::kTime, Kind::kTrackPoint},       {"time", Kind::kTime, Kind::kRoutePoint},
 };
 
 // Element and attribute names arrive as "NAMESPACE" + separator + "local
@@ -62,12 +68,19 @@ struct OpenElement {
   size_t nameBytes;  // its name and namespace declarations
 };
 
-struct Reader {
+}  // namespace
+
+// The state of one parse, which expat's handlers work on.
+struct GpxParse {
   XML_Parser parser = nullptr;
   GpxRide* ride = nullptr;
-  int wantedTrack = 1;
+  GpxSelection selection;
   std::vector<OpenElement> open;  // the elements now open, outermost first
-  bool inWantedTrack = false;
+  int openRide = 0;               // the number of the track or route now open (0: none)
+  GpxRideTexts texts;             // its name and description so far
+  GpxPoint point;                 // the track or route point now open
+  std::string pointTime;          // its time, as written
+  bool pointTimed = false;        // it has a time element
   std::string* text = nullptr;    // where character data goes, if anywhere
   GpxWaypoint waypoint;           // the waypoint now open
   std::string fault;              // the first fault found by the handlers
@@ -77,7 +90,18 @@ struct Reader {
   std::unordered_set<std::string, NameHash, std::equal_to<>> namesMet;
   size_t nameBytes = 0;           // what expat keeps of names: namesMet, and the open elements' own
   size_t declaredBytes = 0;       // the namespace declarations of the element about to start
+  GpxParse() = default;
+  GpxParse(const GpxParse&) = delete;
+  GpxParse& operator=(const GpxParse&) = delete;
+  // The parser is freed on every way out.
+  ~GpxParse() {
+    if (parser != nullptr) XML_ParserFree(parser);
+  }
 };
+
+namespace {
+
+using Reader = GpxParse;
 
 void Fail(Reader* reader, const std::string& why) {
   if (reader->fault.empty())
@@ -157,12 +181,60 @@ bool ParsePosition(const XML_Char** attributes, GpxPoint* point) {
 std::string* TextTarget(Reader* reader, Kind kind, Kind parent) {
   GpxRide* ride = reader->ride;
   if (kind == Kind::kName && parent == Kind::kWaypoint) return &reader->waypoint.name;
-  if (kind == Kind::kName && reader->inWantedTrack) return &ride->trackName;
-  if (kind == Kind::kDescription && reader->inWantedTrack) return &ride->trackDescription;
-  if (kind == Kind::kTime && parent == Kind::kTrackPoint)
-    return reader->inWantedTrack && ride->firstPointTime.empty() ? &ride->firstPointTime : nullptr;
+  if (kind == Kind::kName) return &reader->texts.name;
+  if (kind == Kind::kDescription) return &reader->texts.description;
+  if (kind == Kind::kTime && (parent == Kind::kTrackPoint || parent == Kind::kRoutePoint)) {
+    if (reader->pointTimed) return nullptr;  // a second time of one point
+    reader->pointTimed = true;
+    return &reader->pointTime;
+  }
   if (kind == Kind::kTime) return ride->metadataTime.empty() ? &ride->metadataTime : nullptr;
   return nullptr;
+}
+
+// Whether the point now ending belongs to the ride chosen.
+bool TakesPoint(const Reader& reader, bool onRoute) {
+  const GpxRide& ride = *reader.ride;
+  const GpxSelection& selection = reader.selection;
+  switch (selection.choice) {
+    case RideChoice::kFirstWithPoints:
+      if (onRoute) return ride.trackPoints == 0 && (ride.route.number == 0 || ride.route.number == reader.openRide);
+      return ride.track.number == 0 || ride.track.number == reader.openRide;
+    case RideChoice::kTrack:
+      return !onRoute && reader.openRide == selection.number;
+    case RideChoice::kAllTracks:
+      return !onRoute;
+    case RideChoice::kRoute:
+      return onRoute && reader.openRide == selection.number;
+  }
+  return false;
+}
+
+// A track or route point has ended: it is handed over when it belongs to the ride.
+void EndPoint(Reader* reader, bool onRoute) {
+  GpxRide* ride = reader->ride;
+  if (!TakesPoint(*reader, onRoute)) return;
+  std::size_t& count = onRoute ? ride->routePoints : ride->trackPoints;
+  if (count >= kMostTrackPoints)
+    return Fail(reader, std::string(onRoute ? "the route" : "the track") + " has more than " +
+                            std::to_string(kMostTrackPoints) + " points");
+  GpxRideTexts& texts = onRoute ? ride->route : ride->track;
+  if (texts.number == 0) texts.number = reader->openRide;
+  if (reader->pointTimed && texts.firstPointTime.empty()) texts.firstPointTime = reader->pointTime;
+  GpxRidePoint point{reader->point, kNoTime, onRoute};
+  if (reader->pointTimed && !SecondsOfTime(reader->pointTime, &point.seconds)) point.seconds = kNoTime;
+  ride->points.push_back(point);
+  ++count;
+}
+
+// A track or route has ended: its texts are the ride's when its points are.
+void EndRide(Reader* reader, bool route) {
+  GpxRideTexts& texts = route ? reader->ride->route : reader->ride->track;
+  if (texts.number == reader->openRide) {
+    texts.name = std::move(reader->texts.name);
+    texts.description = std::move(reader->texts.description);
+  }
+  reader->openRide = 0;
 }
 
 void StartElement(void* data, const XML_Char* name, const XML_Char** attributes) {
@@ -195,18 +267,18 @@ void StartElement(void* data, const XML_Char* name, const XML_Char** attributes)
   GpxRide* ride = reader->ride;
   switch (kind) {
     case Kind::kTrack:
-      ++ride->trackCount;
-      reader->inWantedTrack = ride->trackCount == reader->wantedTrack;
+    case Kind::kRoute:
+      reader->openRide = kind == Kind::kTrack ? ++ride->trackCount : ++ride->routeCount;
+      reader->texts = GpxRideTexts{};
       break;
-    case Kind::kTrackPoint: {
-      GpxPoint point;
-      if (!ParsePosition(attributes, &point)) return Fail(reader, "a track point without a valid lat and lon");
-      if (!reader->inWantedTrack) break;
-      if (ride->points.size() >= kMostTrackPoints)
-        return Fail(reader, "the track has more than " + std::to_string(kMostTrackPoints) + " points");
-      ride->points.push_back(point);
+    case Kind::kTrackPoint:
+    case Kind::kRoutePoint:
+      reader->pointTime.clear();
+      reader->pointTimed = false;
+      if (!ParsePosition(attributes, &reader->point))
+        return Fail(reader, kind == Kind::kTrackPoint ? "a track point without a valid lat and lon"
+                                                      : "a route point without a valid lat and lon");
       break;
-    }
     case Kind::kWaypoint:
       reader->waypoint = GpxWaypoint{};
       if (!ParsePosition(attributes, &reader->waypoint.at)) return Fail(reader, "a waypoint without a valid lat and lon");
@@ -240,8 +312,13 @@ void EndElement(void* data, const XML_Char*) {
     case Kind::kTime:
       reader->text = nullptr;
       break;
+    case Kind::kTrackPoint:
+    case Kind::kRoutePoint:
+      EndPoint(reader, kind == Kind::kRoutePoint);
+      break;
     case Kind::kTrack:
-      reader->inWantedTrack = false;
+    case Kind::kRoute:
+      EndRide(reader, kind == Kind::kRoute);
       break;
     case Kind::kWaypoint:
       if (!HasVisibleText(reader->waypoint.name)) break;
@@ -269,6 +346,22 @@ void EntityDeclaration(void* data, const XML_Char*, int, const XML_Char*, int, c
   Fail(static_cast<Reader*>(data), "the document declares entities, which a GPX file has no use for");
 }
 
+// An encoding expat does not know itself: a single-byte one of
+// single_byte_encodings.h is read through its table, byte by byte; any
+// other stays unknown, which expat reports.
+int UnknownEncoding(void*, const XML_Char* name, XML_Encoding* info) {
+  const int* upperHalf = SingleByteUpperHalf(name);
+  if (upperHalf == nullptr) return XML_STATUS_ERROR;
+  for (int byte = 0; byte < 128; ++byte) {
+    info->map[byte] = byte;
+    info->map[128 + byte] = upperHalf[byte];
+  }
+  info->data = nullptr;
+  info->convert = nullptr;
+  info->release = nullptr;
+  return XML_STATUS_OK;
+}
+
 // Expat is C: no exception may leave a handler. Each runs guarded; running
 // out of memory stops the parser through expat's own way, and the parse
 // reports it.
@@ -287,38 +380,25 @@ struct Guarded<Handler> {
   }
 };
 
-struct Parse;
-void End(Parse* parse);
-
-struct Parse {
-  Reader reader;
-  bool started = false;
-  Parse() = default;
-  Parse(const Parse&) = delete;
-  Parse& operator=(const Parse&) = delete;
-  // The parser is freed on every way out.
-  ~Parse() { End(this); }
-};
-
-bool Begin(Parse* parse, int track, GpxRide* ride, std::string* whyNot) {
+bool Begin(Reader* reader, const GpxSelection& selection, GpxRide* ride, std::string* whyNot) {
   *ride = GpxRide{};
-  Reader& reader = parse->reader;
-  reader.parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
-  if (reader.parser == nullptr) {
+  reader->parser = XML_ParserCreateNS(nullptr, kNamespaceSeparator);
+  if (reader->parser == nullptr) {
     *whyNot = "out of memory";
     return false;
   }
-  reader.ride = ride;
-  reader.wantedTrack = track;
-  XML_SetUserData(reader.parser, &reader);
-  XML_SetElementHandler(reader.parser, Guarded<StartElement>::Call, Guarded<EndElement>::Call);
-  XML_SetNamespaceDeclHandler(reader.parser, Guarded<StartNamespace>::Call, nullptr);
-  XML_SetReturnNSTriplet(reader.parser, XML_TRUE);
-  XML_SetCharacterDataHandler(reader.parser, Guarded<CharacterData>::Call);
-  XML_SetEntityDeclHandler(reader.parser, Guarded<EntityDeclaration>::Call);
+  reader->ride = ride;
+  reader->selection = selection;
+  XML_SetUserData(reader->parser, reader);
+  XML_SetElementHandler(reader->parser, Guarded<StartElement>::Call, Guarded<EndElement>::Call);
+  XML_SetNamespaceDeclHandler(reader->parser, Guarded<StartNamespace>::Call, nullptr);
+  XML_SetReturnNSTriplet(reader->parser, XML_TRUE);
+  XML_SetCharacterDataHandler(reader->parser, Guarded<CharacterData>::Call);
+  XML_SetEntityDeclHandler(reader->parser, Guarded<EntityDeclaration>::Call);
+  XML_SetUnknownEncodingHandler(reader->parser, UnknownEncoding, nullptr);
   // No parameter entities and so no external DTD is ever read; expat never
   // fetches external entities itself, and no handler is set that would.
-  XML_SetParamEntityParsing(reader.parser, XML_PARAM_ENTITY_PARSING_NEVER);
+  XML_SetParamEntityParsing(reader->parser, XML_PARAM_ENTITY_PARSING_NEVER);
   return true;
 }
 
@@ -343,72 +423,89 @@ bool Parsed(const Reader& reader, XML_Status status, std::string* whyNot) {
   return false;
 }
 
-void End(Parse* parse) {
-  if (parse->reader.parser != nullptr) XML_ParserFree(parse->reader.parser);
-  parse->reader.parser = nullptr;
+// The next piece of the file into expat; false with the reason on a fault.
+bool ParsePiece(GpxFile* file, bool* ended, std::string* whyNot) {
+  Reader& reader = *file->parse;
+  for (;;) {
+    void* buffer = XML_GetBuffer(reader.parser, static_cast<int>(kReadPieceBytes));
+    if (buffer == nullptr) {
+      *whyNot = "out of memory";
+      return false;
+    }
+    ssize_t got = read(file->descriptor, buffer, kReadPieceBytes);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      *whyNot = std::string("cannot be read: ") + std::strerror(errno);
+      return false;
+    }
+    *ended = got == 0;
+    if (!ScanTokens(&reader.tokens, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
+      *whyNot = TooLongReason(reader);
+      return false;
+    }
+    return Parsed(reader, XML_ParseBuffer(reader.parser, static_cast<int>(got), *ended), whyNot);
+  }
 }
 
 }  // namespace
 
-bool ParseGpx(std::string_view text, int track, GpxRide* ride, std::string* whyNot) {
-  Parse parse;
-  if (!Begin(&parse, track, ride, whyNot)) return false;
-  bool fine = true;
-  do {
-    size_t piece = std::min(text.size(), kReadPieceBytes);
-    if (!ScanTokens(&parse.reader.tokens, text.data(), piece)) {
-      *whyNot = TooLongReason(parse.reader);
-      fine = false;
-      break;
-    }
-    XML_Status status = XML_Parse(parse.reader.parser, text.data(), static_cast<int>(piece), piece == text.size());
-    fine = Parsed(parse.reader, status, whyNot);
-    text.remove_prefix(piece);
-  } while (fine && !text.empty());
-  End(&parse);
-  return fine;
+GpxFile::GpxFile() = default;
+
+GpxFile::~GpxFile() {
+  parse.reset();
+  if (descriptor >= 0) close(descriptor);
 }
 
-bool ReadGpxFile(const std::string& path, int track, GpxRide* ride, std::string* whyNot) {
+bool OpenGpxFile(const std::string& path, const GpxSelection& selection, GpxRide* ride, GpxFile* file,
+                 std::string* whyNot) {
   // Non-blocking, so a FIFO or a device cannot hang the reading; only a
   // regular file is read.
-  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  file->path = path;
+  file->descriptor = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   struct stat status {};
-  if (fd < 0 || fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
-    std::string why = fd < 0                     ? std::strerror(errno)
+  if (file->descriptor < 0 || fstat(file->descriptor, &status) != 0 || !S_ISREG(status.st_mode)) {
+    std::string why = file->descriptor < 0       ? std::strerror(errno)
                       : S_ISDIR(status.st_mode) ? std::strerror(EISDIR)
                                                 : "not a regular file";
-    if (fd >= 0) close(fd);
     *whyNot = "cannot read " + path + ": " + why;
     return false;
   }
-  Parse parse;
+  file->parse = std::make_unique<GpxParse>();
   std::string reason;
-  bool fine = Begin(&parse, track, ride, &reason);
-  for (bool last = false; fine && !last;) {
-    void* buffer = XML_GetBuffer(parse.reader.parser, static_cast<int>(kReadPieceBytes));
-    if (buffer == nullptr) {
-      reason = "out of memory";
+  if (Begin(file->parse.get(), selection, ride, &reason)) return true;
+  *whyNot = path + ": " + reason;
+  return false;
+}
+
+bool ReadGpxPiece(GpxFile* file, bool* ended, std::string* whyNot) {
+  std::string reason;
+  if (ParsePiece(file, ended, &reason)) return true;
+  *whyNot = file->path + ": " + reason;
+  return false;
+}
+
+bool ParseGpx(std::string_view text, const GpxSelection& selection, GpxRide* ride, std::string* whyNot) {
+  GpxParse parse;
+  if (!Begin(&parse, selection, ride, whyNot)) return false;
+  bool fine = true;
+  do {
+    size_t piece = std::min(text.size(), kReadPieceBytes);
+    if (!ScanTokens(&parse.tokens, text.data(), piece)) {
+      *whyNot = TooLongReason(parse);
       fine = false;
       break;
     }
-    ssize_t got = read(fd, buffer, kReadPieceBytes);
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      reason = std::string("cannot be read: ") + std::strerror(errno);
-      fine = false;
-      break;
-    }
-    last = got == 0;
-    if (!ScanTokens(&parse.reader.tokens, static_cast<const char*>(buffer), static_cast<size_t>(got))) {
-      reason = TooLongReason(parse.reader);
-      fine = false;
-      break;
-    }
-    fine = Parsed(parse.reader, XML_ParseBuffer(parse.reader.parser, static_cast<int>(got), last), &reason);
-  }
-  End(&parse);
-  close(fd);
-  if (!fine) *whyNot = path + ": " + reason;
+    XML_Status status = XML_Parse(parse.parser, text.data(), static_cast<int>(piece), piece == text.size());
+    fine = Parsed(parse, status, whyNot);
+    text.remove_prefix(piece);
+  } while (fine && !text.empty());
   return fine;
+}
+
+bool ReadGpxFile(const std::string& path, const GpxSelection& selection, GpxRide* ride, std::string* whyNot) {
+  GpxFile file;
+  if (!OpenGpxFile(path, selection, ride, &file, whyNot)) return false;
+  for (bool ended = false; !ended;)
+    if (!ReadGpxPiece(&file, &ended, whyNot)) return false;
+  return true;
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "trakgpx/gpx_reader.h"
 #include "trakgpx/ride_trip.h"
 
 constexpr int kDefaultRouteColour = 255;
@@ -14,7 +15,8 @@ struct GpxRequest {
   std::string picturePath;  // the georeferenced background program
   std::string tripPath;
   int colour = kDefaultRouteColour;
-  int track = 1;  // 1-based
+  GpxSelection selection;    // which track or route
+  long pace = kShapedRoute;  // or seconds a segment, or kFittingPace
 };
 
 struct GpxOutcome {
@@ -23,10 +25,12 @@ struct GpxOutcome {
   std::string summary;                // what was written
 };
 
-// Reads the GPX and the picture's georeference, makes the trip and writes it
-// (crash-safely: WriteTripFile). False with one line saying why when the GPX
-// is malformed or has no track points (in the track asked for), the picture
-// has no bounds, the ride lies wholly outside the picture, the picture's name
-// does not fit a trip, the trip would replace an input, or it cannot be
-// written; nothing is written then.
+// Reads the picture's georeference and the GPX, taking the ride's points as
+// they are read (ride_path.h), makes the trip and writes it (crash-safely:
+// WriteTripFile). False with one line saying why when the GPX is malformed
+// or has no points (in the track or route asked for), the picture has no
+// bounds, the ride lies wholly outside the picture, a paced ride has no
+// usable times or does not fit the track at the pace asked for, the
+// picture's name does not fit a trip, the trip would replace an input, or it
+// cannot be written; nothing is written then.
 bool GpxToTrip(const GpxRequest& request, GpxOutcome* outcome, std::string* whyNot);

@@ -14,9 +14,3 @@ double GreatCircleKm(const GpxPoint& a, const GpxPoint& b) {
                    std::cos(a.latitude * kDegree) * std::cos(b.latitude * kDegree) * halfLongitude * halfLongitude;
   return 2 * kEarthRadiusKm * std::asin(std::sqrt(std::clamp(h, 0.0, 1.0)));
 }
-
-double RideLengthKm(const std::vector<GpxPoint>& points) {
-  double length = 0;
-  for (std::size_t i = 1; i < points.size(); ++i) length += GreatCircleKm(points[i - 1], points[i]);
-  return length;
-}

@@ -1,7 +1,6 @@
-// The length of a ride on the Earth taken as a sphere.
+// Distances on the Earth taken as a sphere: a ride is as long as the sum of
+// them between its consecutive points.
 #pragma once
-
-#include <vector>
 
 #include "trakgpx/gpx_reader.h"  // GpxPoint
 
@@ -10,6 +9,3 @@ constexpr double kEarthRadiusKm = 6371.0088;
 
 // The great-circle distance between two positions (haversine).
 double GreatCircleKm(const GpxPoint& a, const GpxPoint& b);
-
-// The sum of the great-circle distances between consecutive points.
-double RideLengthKm(const std::vector<GpxPoint>& points);

@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "trakgpx/projection.h"
-#include "trakgpx/ride_distance.h"
+#include "trakgpx/route_pace.h"
 #include "trakgpx/route_shape.h"
 #include "trakgpx/trip_text.h"
 
@@ -79,21 +79,26 @@ bool DateOfTime(const std::string& written, TripDate* date) {
   return true;
 }
 
-RideFault MakeRideTrip(const GpxRide& ride, const Georeference& georeference, const std::string& backgroundName,
-                       int colour, RideTrip* made) {
+RideFault MakeRideTrip(const GpxRide& ride, const RidePath& path, const std::string& backgroundName, int colour,
+                       long pace, RideTrip* made) {
   *made = RideTrip{};
-  if (ride.points.empty()) return RideFault::kNoTrackPoints;
-  const bool anyInside = std::any_of(ride.points.begin(), ride.points.end(),
-                                     [&](const GpxPoint& point) { return InsideBounds(georeference, point); });
-  if (!anyInside) return RideFault::kWhollyOutside;
+  if (path.points == 0) return RideFault::kNoPoints;
+  if (!path.anyInside) return RideFault::kWhollyOutside;
+  made->trackPoints = path.points;
 
-  std::vector<ScreenSpot> spots;
-  spots.reserve(ride.points.size());
-  for (const GpxPoint& point : ride.points) spots.push_back(ProjectToScreen(georeference, point));
-  const RouteShape shape = ShapeRoute(spots);
-  made->trackPoints = static_cast<int>(ride.points.size());
+  RouteShape shape;
+  if (pace == kShapedRoute) {
+    shape = ShapeRoute(path.pixels);
+    made->tolerance = shape.tolerance;
+  } else {
+    made->rideSeconds = RideSeconds(path.times);
+    made->untimedPoints = path.times.untimed;
+    if (!(made->rideSeconds > 0)) return RideFault::kNoTimes;
+    made->pace = pace == kFittingPace ? FittingPace(made->rideSeconds) : pace;
+    if (PacedSegments(made->rideSeconds, made->pace) > kMostRouteSegments) return RideFault::kPaceTooShort;
+    shape = PaceRoute(path.times, made->pace);
+  }
   made->pointsOutside = shape.pointsOutside;
-  made->tolerance = shape.tolerance;
 
   TripDocument& trip = made->trip;
   ResetTrip(trip);
@@ -101,11 +106,12 @@ RideFault MakeRideTrip(const GpxRide& ride, const Georeference& georeference, co
   const uint8_t routeColour = static_cast<uint8_t>(colour);
   AddRoute(shape, routeColour, &trip);
 
-  made->lengthKm = RideLengthKm(ride.points);
+  const GpxRideTexts& texts = path.onRoute ? ride.route : ride.track;
+  made->lengthKm = path.lengthKm;
   trip.distanceKm = static_cast<uint16_t>(std::min<double>(std::lround(made->lengthKm), 65535));
-  made->dated = DateOfTime(ride.firstPointTime, &trip.tripDate) || DateOfTime(ride.metadataTime, &trip.tripDate);
-  trip.description = TripText(ride.trackName, decltype(trip.description)::capacity);
-  trip.text = TripText(ride.trackDescription, decltype(trip.text)::capacity);
-  AddNotes(ride, georeference, shape, routeColour, made);
+  made->dated = DateOfTime(texts.firstPointTime, &trip.tripDate) || DateOfTime(ride.metadataTime, &trip.tripDate);
+  trip.description = TripText(texts.name, decltype(trip.description)::capacity);
+  trip.text = TripText(texts.description, decltype(trip.text)::capacity);
+  AddNotes(ride, *path.georeference, shape, routeColour, made);
   return RideFault::kNone;
 }

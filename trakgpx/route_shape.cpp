@@ -4,69 +4,98 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
+#include <queue>
 
 namespace {
 
 constexpr double kUnlimited = std::numeric_limits<double>::infinity();
-
-bool InsideDrawingArea(const ScreenSpot& spot) {
-  // NaN compares false, and so counts as outside.
-  return spot.x >= kDrawLeft && spot.x < kDrawRight + 1 && spot.y >= kDrawTop && spot.y < kDrawBottom + 1;
-}
 
 ScreenSpot IntoDrawingArea(const ScreenSpot& spot) {
   auto hold = [](double value, double low, double high) { return value >= low ? std::min(value, high) : low; };
   return {hold(spot.x, kDrawLeft, kDrawRight), hold(spot.y, kDrawTop, kDrawBottom)};
 }
 
-// For each point, the largest tolerance at which Douglas-Peucker still keeps
-// it: the splits form one tree whatever the tolerance, and a split happens
-// while the span's farthest point lies beyond the tolerance, so a point is
-// kept exactly while the tolerance is below the smallest farthest-distance on
-// its way down the tree. So one pass serves every tolerance.
+ScreenSpot SpotOf(const PathPixel& pixel) { return {static_cast<double>(pixel.x), static_cast<double>(pixel.y)}; }
+
+// A stretch of the ride between two points of the route, and its point
+// farthest from the line between them.
+struct Span {
+  std::size_t first, last;
+  std::size_t split;  // where it is split when it is: the farthest point, or the middle
+  double farthest;    // how far its farthest point lies from the line
+};
+
+// The order spans are split in: the farthest first; of equal ones, the
+// earlier along the ride.
+struct LessFar {
+  bool operator()(const Span& a, const Span& b) const {
+    return a.farthest != b.farthest ? a.farthest < b.farthest : a.first > b.first;
+  }
+};
+
+// Douglas-Peucker with a budget of points: the span whose farthest point
+// lies farthest from the route is split there, again and again, until the
+// route holds mostPoints points or every span lies within kFirstTolerance.
+// What is left out then lies within the farthest distance of the spans not
+// split, which is the tolerance. A route that fits at kFirstTolerance is the
+// one Douglas-Peucker gives at that tolerance.
 //
-// Splitting at the farthest point can take n^2 steps on a hostile ride;
-// once the steps pass a few n log n, the spans left are split at their
-// middle, which still keeps every left-out point within the tolerance of
-// the route and ends in another n log n.
-std::vector<double> KeepingTolerances(const std::vector<ScreenSpot>& p) {
-  const std::size_t n = p.size();
-  std::vector<double> tolerance(n, 0.0);
-  if (n == 0) return tolerance;
-  tolerance.front() = tolerance.back() = kUnlimited;
-  const double steps = static_cast<double>(n) * (std::log2(static_cast<double>(n)) + 1);
-  const double budget = 4 * steps + 1e6;
+// Finding the farthest points can take n^2 steps on a hostile ride; once the
+// steps pass a few n log n, spans are split at their middle, which still
+// keeps every left-out point within the tolerance and ends in another n log
+// n.
+struct Simplification {
+  const std::vector<PathPixel>& pixels;
+  double budget;
   double spent = 0;
 
-  struct Span {
-    std::size_t first, last;
-    double limit;  // the smallest farthest-distance above this span
-  };
-  std::vector<Span> spans = {{0, n - 1, kUnlimited}};
-  while (!spans.empty()) {
-    const Span span = spans.back();
-    spans.pop_back();
-    if (span.last - span.first < 2) continue;
-    std::size_t split = span.first + 1;
-    double farthest = -1;
-    for (std::size_t k = span.first + 1; k < span.last; ++k) {
-      const double d = DistanceToSegment(p[k], p[span.first], p[span.last]);
-      if (d > farthest) {
-        farthest = d;
-        split = k;
+  Span Measure(std::size_t first, std::size_t last) {
+    const ScreenSpot a = SpotOf(pixels[first]), b = SpotOf(pixels[last]);
+    Span span{first, last, first + 1, -1};
+    for (std::size_t k = first + 1; k < last; ++k) {
+      const double d = DistanceToSegment(SpotOf(pixels[k]), a, b);
+      if (d > span.farthest) {
+        span.farthest = d;
+        span.split = k;
       }
     }
-    spent += static_cast<double>(span.last - span.first - 1);
-    if (spent > budget) split = span.first + (span.last - span.first) / 2;
-    const double limit = std::min(farthest, span.limit);
-    tolerance[split] = limit;
-    spans.push_back({span.first, split, limit});
-    spans.push_back({split, span.last, limit});
+    spent += static_cast<double>(last - first - 1);
+    if (spent > budget) span.split = first + (last - first) / 2;
+    return span;
   }
-  return tolerance;
+};
+
+// The indices of the pixels the route keeps, in order, and the tolerance.
+std::vector<std::size_t> KeptPoints(const std::vector<PathPixel>& pixels, std::size_t mostPoints, double* tolerance) {
+  const std::size_t n = pixels.size();
+  *tolerance = kFirstTolerance;
+  std::vector<std::size_t> kept = {0};
+  if (n > 1) kept.push_back(n - 1);
+  const double steps = static_cast<double>(n) * (std::log2(static_cast<double>(std::max<std::size_t>(n, 1))) + 1);
+  Simplification simplification{pixels, 4 * steps + 1e6};
+  std::priority_queue<Span, std::vector<Span>, LessFar> spans;
+  if (n > 2) spans.push(simplification.Measure(0, n - 1));
+  while (!spans.empty() && spans.top().farthest > kFirstTolerance) {
+    if (kept.size() >= mostPoints) {
+      *tolerance = spans.top().farthest;
+      break;
+    }
+    const Span span = spans.top();
+    spans.pop();
+    kept.push_back(span.split);
+    if (span.split - span.first >= 2) spans.push(simplification.Measure(span.first, span.split));
+    if (span.last - span.split >= 2) spans.push(simplification.Measure(span.split, span.last));
+  }
+  std::sort(kept.begin(), kept.end());
+  return kept;
 }
 
 }  // namespace
+
+bool InsideDrawingArea(const ScreenSpot& spot) {
+  // NaN compares false, and so counts as outside.
+  return spot.x >= kDrawLeft && spot.x < kDrawRight + 1 && spot.y >= kDrawTop && spot.y < kDrawBottom + 1;
+}
 
 double DistanceToSegment(const ScreenSpot& p, const ScreenSpot& a, const ScreenSpot& b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -79,6 +108,11 @@ double DistanceToSegment(const ScreenSpot& p, const ScreenSpot& a, const ScreenS
 ScreenPixel DrawingAreaPixel(const ScreenSpot& spot) {
   const ScreenSpot inside = IntoDrawingArea(spot);
   return {static_cast<int>(std::floor(inside.x)), static_cast<int>(std::floor(inside.y))};
+}
+
+PathPixel DrawingAreaPathPixel(const ScreenSpot& spot) {
+  const ScreenPixel pixel = DrawingAreaPixel(spot);
+  return {static_cast<int16_t>(pixel.x), static_cast<int16_t>(pixel.y)};
 }
 
 int NearestSegment(const RouteShape& shape, const ScreenPixel& pixel) {
@@ -95,34 +129,27 @@ int NearestSegment(const RouteShape& shape, const ScreenPixel& pixel) {
   return nearest;
 }
 
-RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments) {
-  RouteShape shape;
-  // Each spot as the pixel of the drawing area it lies in (or nearest to),
-  // consecutive spots in one pixel merged into one point.
-  std::vector<ScreenSpot> pixels;
-  ScreenPixel last{-1, -1};
-  for (const ScreenSpot& spot : spots) {
-    if (!InsideDrawingArea(spot)) ++shape.pointsOutside;
-    const ScreenPixel pixel = DrawingAreaPixel(spot);
-    if (!pixels.empty() && pixel == last) continue;
-    pixels.push_back({static_cast<double>(pixel.x), static_cast<double>(pixel.y)});
-    last = pixel;
-  }
-  if (pixels.empty()) return shape;
-  const std::vector<double> keeping = KeepingTolerances(pixels);
+void AddRouteSpot(RoutePixels* route, const ScreenSpot& spot) {
+  if (!InsideDrawingArea(spot)) ++route->spotsOutside;
+  const PathPixel pixel = DrawingAreaPathPixel(spot);
+  if (route->pixels.empty() || !(pixel == route->pixels.back())) route->pixels.push_back(pixel);
+}
 
-  // The tolerance grows step by step until the kept points fit.
-  shape.tolerance = kFirstTolerance;
-  for (;;) {
-    const auto kept = std::count_if(keeping.begin(), keeping.end(), [&](double t) { return t > shape.tolerance; });
-    if (kept - 1 <= std::max(mostSegments, 1)) break;
-    shape.tolerance *= kToleranceStep;
-  }
-  for (std::size_t k = 0; k < pixels.size(); ++k) {
-    if (!(keeping[k] > shape.tolerance)) continue;
-    const ScreenPixel pixel{static_cast<int>(pixels[k].x), static_cast<int>(pixels[k].y)};
+RouteShape ShapeRoute(const RoutePixels& route, int mostSegments) {
+  RouteShape shape;
+  shape.pointsOutside = route.spotsOutside;
+  if (route.pixels.empty()) return shape;
+  const std::size_t mostPoints = static_cast<std::size_t>(std::max(mostSegments, 1)) + 1;
+  for (std::size_t k : KeptPoints(route.pixels, mostPoints, &shape.tolerance)) {
+    const ScreenPixel pixel{route.pixels[k].x, route.pixels[k].y};
     if (shape.points.empty() || !(pixel == shape.points.back())) shape.points.push_back(pixel);
   }
   if (shape.points.size() == 1) shape.points.push_back(shape.points.front());
   return shape;
+}
+
+RouteShape ShapeRoute(const std::vector<ScreenSpot>& spots, int mostSegments) {
+  RoutePixels route;
+  for (const ScreenSpot& spot : spots) AddRouteSpot(&route, spot);
+  return ShapeRoute(route, mostSegments);
 }

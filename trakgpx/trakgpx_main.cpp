@@ -1,8 +1,8 @@
-// trakgpx: turns a GPS ride (a GPX track) into a trip over a georeferenced
+// trakgpx: turns a GPS ride (a GPX track or route) into a trip over a georeferenced
 // background program, which the editor and the player open as if the route
 // had been drawn.
 //
-//   trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]
+//   trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]
 //   trakgpx TRIP.TRP OUT.gpx
 //
 // The second form goes the other way: the trip's route and notes become a
@@ -10,11 +10,14 @@
 //
 // NAME.EXE must have been made with trakpic --bounds. --colour: the palette
 // index of the route and the notes (default 255); --track: which track of the
-// file, from 1 (default: the first). Options as every command-line tool takes
-// them (--colour=5 too, and -- before a name starting with '-'); --help and
-// --version. Exit status: 0 written (warnings on standard error), 1 refused
-// or failed (one line on standard error says why; nothing is written), 2
-// wrong usage.
+// file, from 1, or all of them joined (default: the first that has points,
+// else the first route that has); --route: which route of the file, from 1;
+// --pace: one segment for every so many seconds of the ride's own time, or
+// the fewest seconds that fit (default: the route shaped by its corners).
+// Options as every command-line tool takes them (--colour=5 too, and --
+// before a name starting with '-'); --help and --version. Exit status: 0
+// written (warnings on standard error), 1 refused or failed (one line on
+// standard error says why; nothing is written), 2 wrong usage.
 #include <charconv>
 #include <cstdio>
 #include <string>
@@ -29,7 +32,7 @@ namespace {
 constexpr int kFailed = 1;
 
 constexpr const char* kUsage =
-    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]\n"
+    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]\n"
     "       trakgpx TRIP.TRP OUT.gpx";
 
 bool ParseWholeNumber(const std::string& text, int* value) {
@@ -53,13 +56,57 @@ ToolOption NumberOption(const char* name, int* field, int lowest, int highest, c
           }};
 }
 
+// --track K or --track all, or --route K: which ride of the file; not both.
+ToolOption RideOption(const char* name, GpxSelection* selection, const char* meaning) {
+  const bool track = std::string(name) == "track";
+  return {name, true, meaning, [=](const std::string& value, std::string* whyNot) {
+            const RideChoice other = selection->choice;
+            if (other != RideChoice::kFirstWithPoints && (other == RideChoice::kRoute) == track) {
+              *whyNot = "--track and --route cannot be given together";
+              return false;
+            }
+            int number = 0;
+            if (track && value == "all") {
+              selection->choice = RideChoice::kAllTracks;
+              return true;
+            }
+            if (ParseWholeNumber(value, &number) && number >= 1 && number <= 1000000) {
+              selection->choice = track ? RideChoice::kTrack : RideChoice::kRoute;
+              selection->number = number;
+              return true;
+            }
+            *whyNot = std::string("--") + name + " needs " + meaning + ", not " + value;
+            return false;
+          }};
+}
+
+// --pace SECONDS or --pace auto.
+ToolOption PaceOption(long* pace) {
+  const char* meaning = "a number of seconds from 1 or auto";
+  return {"pace", true, meaning, [=](const std::string& value, std::string* whyNot) {
+            int seconds = 0;
+            if (value == "auto") {
+              *pace = kFittingPace;
+              return true;
+            }
+            if (ParseWholeNumber(value, &seconds) && seconds >= 1) {
+              *pace = seconds;
+              return true;
+            }
+            *whyNot = std::string("--pace needs ") + meaning + ", not " + value;
+            return false;
+          }};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   GpxRequest request;
   const std::vector<ToolOption> options = {
       NumberOption("colour", &request.colour, 0, 255, "a palette index 0..255"),
-      NumberOption("track", &request.track, 1, 1000000, "a track number from 1"),
+      RideOption("track", &request.selection, "a track number from 1 or all"),
+      RideOption("route", &request.selection, "a route number from 1"),
+      PaceOption(&request.pace),
   };
   ToolCommandLine line;
   std::string whyNot;

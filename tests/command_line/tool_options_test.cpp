@@ -18,7 +18,7 @@ const char kPicUsage[] =
     "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
     " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]\n";
 const char kGpxUsage[] =
-    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K]\n"
+    "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]\n"
     "       trakgpx TRIP.TRP OUT.gpx\n";
 const char kRenderUsage[] =
     "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/ [--panel] [--fps N] [--elements-per-frame N]"

@@ -81,6 +81,19 @@ std::vector<FixturePoint> Line(const FixturePoint& from, const FixturePoint& to,
   return points;
 }
 
+std::string RideTime(long seconds) {
+  const long clock = 6 * 3600 + seconds;
+  char text[40];
+  std::snprintf(text, sizeof text, "2024-05-%02ldT%02ld:%02ld:%02ldZ", 1 + clock / 86400, clock / 3600 % 24,
+                clock / 60 % 60, clock % 60);
+  return text;
+}
+
+std::vector<FixturePoint> Timed(std::vector<FixturePoint> points, long start, long step) {
+  for (std::size_t i = 0; i < points.size(); ++i) points[i].time = RideTime(start + static_cast<long>(i) * step);
+  return points;
+}
+
 Georeference FullScreenPlateCarree() { return FullScreenPicture(MapProjection::kPlateCarree); }
 
 Georeference FullScreenPicture(MapProjection projection) {

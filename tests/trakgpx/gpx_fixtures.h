@@ -39,6 +39,12 @@ std::string OneTrackGpx(const std::vector<FixturePoint>& points, const std::vect
 // count points evenly spaced from `from` to `to`, both included.
 std::vector<FixturePoint> Line(const FixturePoint& from, const FixturePoint& to, int count);
 
+// The time `seconds` after 06:00:00 UTC on 1 May 2024, as a GPX file writes
+// it: "2024-05-01T06:00:00Z" (the days after run on into May).
+std::string RideTime(long seconds);
+// The points timed from `start` seconds (RideTime) on, `step` seconds apart.
+std::vector<FixturePoint> Timed(std::vector<FixturePoint> points, long start, long step);
+
 // The picture most tests use: plate carree, latitude 48..49 and longitude
 // 17..18, filling the whole screen. So a degree of longitude is 1024 pixels
 // and one of latitude 768, from the top left.

@@ -22,12 +22,12 @@ TEST(GpxMemory, RunningOutInsideAHandlerStopsTheParseWithOneLine) {
   GpxRide ride;
   std::string whyNot;
   failAllocationsAbove = 64 * 1024;
-  const bool parsed = ParseGpx(gpx, 1, &ride, &whyNot);
+  const bool parsed = ParseGpx(gpx, GpxSelection{}, &ride, &whyNot);
   failAllocationsAbove = 0;
   EXPECT_FALSE(parsed);
   EXPECT_EQ(whyNot, "out of memory");
   // The same text parses once memory is there.
-  EXPECT_TRUE(ParseGpx(gpx, 1, &ride, &whyNot)) << whyNot;
+  EXPECT_TRUE(ParseGpx(gpx, GpxSelection{}, &ride, &whyNot)) << whyNot;
 }
 
 }  // namespace

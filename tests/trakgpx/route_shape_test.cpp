@@ -1,5 +1,6 @@
 // The route's shape called directly, on rides no GPS would record: one whose
-// simplification would take n^2 steps, and the limits of the track.
+// simplification would take n^2 steps, and the limits of the track, used to
+// the last segment.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -50,7 +51,7 @@ TEST(RouteShape, ZigzagThatDefeatsTheUsualSplitStillEndsWithinItsTolerance) {
   EXPECT_EQ(shape.pointsOutside, 0);
 }
 
-TEST(RouteShape, TightLimitRaisesTheToleranceStepByStep) {
+TEST(RouteShape, TightLimitIsFilledAndRaisesTheTolerance) {
   // A circle of radius 300 in 2,000 points, allowed 8 segments.
   std::vector<ScreenSpot> spots;
   for (int k = 0; k <= 2000; ++k) {
@@ -59,6 +60,7 @@ TEST(RouteShape, TightLimitRaisesTheToleranceStepByStep) {
   }
   const RouteShape loose = ShapeRoute(spots, 8);
   ExpectRideWithinTolerance(loose, spots, 8);
+  EXPECT_EQ(loose.points.size(), 9u) << "all 8 segments used";
   // An octagon in a circle of radius 300 strays 300 (1 - cos 22.5 degrees) =
   // 22.8 pixels from it; fewer corners stray farther.
   EXPECT_GT(loose.tolerance, 22);

@@ -21,6 +21,24 @@ std::string GoodTrack() {
   return "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"/><trkpt lat=\"48.6\" lon=\"17.6\"/></trkseg></trk>\n";
 }
 
+// The same ride, ten minutes long.
+std::string TimedTrack() {
+  return "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"><time>2024-05-01T08:00:00Z</time></trkpt>"
+         "<trkpt lat=\"48.6\" lon=\"17.6\"><time>2024-05-01T08:10:00Z</time></trkpt></trkseg></trk>\n";
+}
+
+// A planned route inside the test picture.
+std::string GoodRoute() {
+  return "<rte><name>Plan</name><rtept lat=\"48.5\" lon=\"17.5\"/><rtept lat=\"48.6\" lon=\"17.6\"/></rte>\n";
+}
+
+// Ten hours with a point every 5 s.
+std::string TenHourRide() {
+  std::vector<FixturePoint> points;
+  for (int i = 0; i <= 7200; ++i) points.push_back(AtPixel(100 + i % 800, 300));
+  return OneTrackGpx(Timed(points, 0, 5));
+}
+
 std::string Entities(int levels) {
   std::string dtd = "<?xml version=\"1.0\"?>\n<!DOCTYPE gpx [\n<!ENTITY e0 \"laugh\">\n";
   for (int i = 1; i <= levels; ++i) {
@@ -77,10 +95,38 @@ const std::vector<BadCase>& BadCases() {
        "trakgpx: ride.gpx: line 3: a tag or text longer than 1 MB, which no GPX file holds"},
       {"only_waypoints", kHeader + "<wpt lat=\"48.5\" lon=\"17.5\"><name>A</name></wpt></gpx>\n",
        {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx has no track points"},
-      {"empty_track", kHeader + "<trk><name>Nothing</name><trkseg/></trk>" + GoodTrack() + "</gpx>\n",
-       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: track 1 of ride.gpx has no track points"},
+      {"only_an_empty_track", kHeader + "<trk><name>Nothing</name><trkseg/></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx has no track points"},
+      {"empty_track_asked_for", kHeader + "<trk><name>Nothing</name><trkseg/></trk>" + GoodTrack() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "1"}, 1, "trakgpx: track 1 of ride.gpx has no track points"},
       {"missing_track", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "2"}, 1,
        "trakgpx: ride.gpx has no track 2: it has 1 track"},
+      {"every_track_empty", kHeader + GoodRoute() + "<trk><trkseg/></trk><trk/></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "all"}, 1, "trakgpx: ride.gpx has no track points"},
+      {"only_an_empty_route", kHeader + "<rte><name>Plan</name></rte><trk/></gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP"},
+       1, "trakgpx: ride.gpx has no track or route points"},
+      {"missing_route", kHeader + GoodRoute() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--route", "2"}, 1,
+       "trakgpx: ride.gpx has no route 2: it has 1 route"},
+      {"route_asked_for_in_a_file_of_tracks", kHeader + GoodTrack() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP", "--route", "1"}, 1, "trakgpx: ride.gpx has no route 1: it has 0 routes"},
+      {"empty_route_asked_for", kHeader + "<rte/>" + GoodRoute() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP", "--route", "1"}, 1, "trakgpx: route 1 of ride.gpx has no route points"},
+      {"route_point_out_of_range", kHeader + "<rte>\n<rtept lat=\"48.5\" lon=\"-181\"/></rte></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx: line 4: a route point without a valid lat and lon"},
+      {"unknown_encoding", "<?xml version=\"1.0\" encoding=\"KOI8-R\"?>\n<gpx>" + GoodTrack() + "</gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: ride.gpx: not well-formed XML at line 1: unknown encoding"},
+      {"pace_without_times", kHeader + GoodTrack() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace", "10"}, 1,
+       "trakgpx: the ride in ride.gpx has no usable times to pace it by"},
+      {"pace_with_one_moment", kHeader + "<trk><trkseg><trkpt lat=\"48.5\" lon=\"17.5\"><time>2024-05-01T08:00:00Z"
+                                         "</time></trkpt><trkpt lat=\"48.6\" lon=\"17.6\"><time>2024-05-01T08:00:00Z"
+                                         "</time></trkpt></trkseg></trk></gpx>\n",
+       {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace", "auto"}, 1,
+       "trakgpx: the ride in ride.gpx has no usable times to pace it by"},
+      {"pace_of_a_planned_route", kHeader + GoodRoute() + "</gpx>\n", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace", "auto"},
+       1, "trakgpx: the ride in ride.gpx has no usable times to pace it by"},
+      {"pace_too_short_for_the_track", TenHourRide(), {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace", "5"}, 1,
+       "trakgpx: the ride in ride.gpx lasts 10:00:00: at --pace 5 that is 7200 segments, more than the 4999 a trip "
+       "holds (--pace auto takes 8)"},
       {"wholly_outside", kHeader + "<trk><trkseg><trkpt lat=\"47.5\" lon=\"17.5\"/><trkpt lat=\"48.5\" lon=\"16.5\"/>"
                                    "</trkseg></trk></gpx>\n",
        {"ride.gpx", "GEO.EXE", "OUT.TRP"}, 1, "trakgpx: the ride in ride.gpx lies wholly outside the picture GEO.EXE"},
@@ -106,7 +152,19 @@ const std::vector<BadCase>& BadCases() {
       {"colour_too_high", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour", "256"}, 2,
        "trakgpx: --colour needs a palette index 0..255, not 256"},
       {"track_zero", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "0"}, 2,
-       "trakgpx: --track needs a track number from 1, not 0"},
+       "trakgpx: --track needs a track number from 1 or all, not 0"},
+      {"track_every", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "every"}, 2,
+       "trakgpx: --track needs a track number from 1 or all, not every"},
+      {"route_zero", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--route", "0"}, 2,
+       "trakgpx: --route needs a route number from 1, not 0"},
+      {"track_and_route", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--track", "1", "--route", "1"}, 2,
+       "trakgpx: --track and --route cannot be given together"},
+      {"route_and_every_track", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--route=2", "--track=all"}, 2,
+       "trakgpx: --track and --route cannot be given together"},
+      {"pace_zero", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace", "0"}, 2,
+       "trakgpx: --pace needs a number of seconds from 1 or auto, not 0"},
+      {"pace_without_value", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--pace"}, 2,
+       "trakgpx: --pace needs a number of seconds from 1 or auto"},
       {"option_without_value", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--colour"}, 2,
        "trakgpx: --colour needs a palette index 0..255"},
       {"unknown_option", "", {"ride.gpx", "GEO.EXE", "OUT.TRP", "--fast"}, 2, "trakgpx: unknown option --fast"},
@@ -187,9 +245,20 @@ const NumberCase kNumbers[] = {
     {{"--colour", "1e1"}, 0, "trakgpx: --colour needs a palette index 0..255, not 1e1"},
     {{"--colour", "0x10"}, 0, "trakgpx: --colour needs a palette index 0..255, not 0x10"},
     {{"--colour", ""}, 0, "trakgpx: --colour needs a palette index 0..255, not "},
-    {{"--track", "-1"}, 0, "trakgpx: --track needs a track number from 1, not -1"},
-    {{"--track", "1e0"}, 0, "trakgpx: --track needs a track number from 1, not 1e0"},
-    {{"--track", "99999999999"}, 0, "trakgpx: --track needs a track number from 1, not 99999999999"},
+    {{"--track", "-1"}, 0, "trakgpx: --track needs a track number from 1 or all, not -1"},
+    {{"--track", "1e0"}, 0, "trakgpx: --track needs a track number from 1 or all, not 1e0"},
+    {{"--track", "99999999999"}, 0, "trakgpx: --track needs a track number from 1 or all, not 99999999999"},
+    {{"--track", "all", "--colour", "9"}, 9, ""},
+    {{"--route", "+1"}, 0, "trakgpx: --route needs a route number from 1, not +1"},
+    {{"--pace", "10", "--colour", "3"}, 3, ""},
+    {{"--pace", "0600"}, 255, ""},
+    {{"--pace", "auto"}, 255, ""},
+    {{"--pace", "+10"}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not +10"},
+    {{"--pace", "10 "}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not 10 "},
+    {{"--pace", "1e1"}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not 1e1"},
+    {{"--pace", "10.5"}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not 10.5"},
+    {{"--pace", "AUTO"}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not AUTO"},
+    {{"--pace", "99999999999"}, 0, "trakgpx: --pace needs a number of seconds from 1 or auto, not 99999999999"},
 };
 
 class TrakgpxNumbers : public ::testing::TestWithParam<NumberCase> {};
@@ -197,7 +266,7 @@ class TrakgpxNumbers : public ::testing::TestWithParam<NumberCase> {};
 TEST_P(TrakgpxNumbers, ArePlainDecimalDigits) {
   const NumberCase& c = GetParam();
   GpxFolder folder;
-  WriteText(folder.path / "ride.gpx", kHeader + GoodTrack() + "</gpx>\n");
+  WriteText(folder.path / "ride.gpx", kHeader + TimedTrack() + "</gpx>\n");
   std::vector<std::string> arguments = {"ride.gpx", "GEO.EXE", "OUT.TRP"};
   arguments.insert(arguments.end(), c.options.begin(), c.options.end());
   ProgramRun run = RunTrakgpx(folder, arguments);

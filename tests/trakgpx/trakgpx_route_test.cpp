@@ -1,5 +1,6 @@
 // The route trakgpx writes: a long straight ride as a handful of segments, a
-// long winding one fitted into the track, points outside the drawing area
+// long winding one fitted into the track with as many of its corners as the
+// track holds, points outside the drawing area
 // moved to its edge, and the segments chained end to start in the colour
 // asked for.
 #include <gtest/gtest.h>
@@ -113,6 +114,32 @@ TEST(TrakgpxRoute, HundredThousandPointRideFitsTheTrackAndStaysNearTheRide) {
   EXPECT_LT(tolerance, 6.0) << run.out;
   EXPECT_LE(FarthestFromRoute(trip, points), tolerance + 1e-9);
   EXPECT_NE(run.out.find("100000 track points as "), std::string::npos) << run.out;
+}
+
+TEST(TrakgpxRoute, RideOfSlightlyMoreCornersThanTheTrackHoldsKeepsNearlyAllOfThem) {
+  GpxFolder folder;
+  // Ten rows of 510 points, each point a corner of a zigzag of 2 to 8
+  // pixels: 5,100 corners, a hundred too many.
+  std::vector<FixturePoint> points;
+  uint32_t noise = 4711;
+  for (int row = 0; row < 10; ++row) {
+    for (int i = 0; i < 510; ++i) {
+      noise = noise * 1664525u + 1013904223u;
+      const double amplitude = 2 + 6 * static_cast<double>(noise >> 8) / (1u << 24);
+      const int along = row % 2 == 0 ? i : 509 - i;
+      points.push_back(AtPixel(30.05 + 1.9 * along, 90 + 65 * row + (i % 2 == 0 ? amplitude : -amplitude)));
+    }
+  }
+  WriteText(folder.path / "zigzag.gpx", OneTrackGpx(points));
+  ProgramRun run = RunTrakgpx(folder, {"zigzag.gpx", "GEO.EXE", "ZIGZAG.TRP"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  TripDocument trip = ReadTrip(folder.path, "ZIGZAG.TRP");
+  EXPECT_LE(trip.segmentCount - 1, 4999);
+  EXPECT_GE(trip.segmentCount - 1, 4950) << "the track's room is used, but for points that drop out together";
+  ExpectChained(trip, 255);
+  const double tolerance = ReportedTolerance(run.out);
+  EXPECT_GT(tolerance, 1.0) << run.out;
+  EXPECT_LE(FarthestFromRoute(trip, points), tolerance + 1e-9) << run.out;
 }
 
 TEST(TrakgpxRoute, PointsOutsideTheDrawingAreaAreMovedToItsEdgeWithAWarning) {
