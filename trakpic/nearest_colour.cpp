@@ -11,54 +11,69 @@ constexpr int kCellColours = kCellLevels * kCellLevels * kCellLevels;
 constexpr int kRegionLevels = 32;  // levels per region side: 4 x 4 x 4 cells
 constexpr int kRegionsPerSide = 256 / kRegionLevels;
 constexpr int kRegionCount = kRegionsPerSide * kRegionsPerSide * kRegionsPerSide;
-constexpr int kMostTriedToBeatAll = 16;
 
-// Of the entries "from", those that can be the nearest for some colour in the
-// box of side "size" from "low", in their order; returns their count.
-int BoxCandidates(const Palette& palette, const int low[3], int size, const uint8_t* from, int fromCount,
+// The least and the greatest squared distance along one channel from a
+// value to the levels low .. low + size - 1.
+void AxisDistances(int value, int low, int size, int32_t* least, int32_t* greatest) {
+  const int high = low + size - 1;
+  const int outside = value < low ? low - value : (value > high ? value - high : 0);
+  const int far = std::max(value - low, high - value);
+  *least = outside * outside;
+  *greatest = far * far;
+}
+
+// The entries that can be the nearest for some colour in a box, given each
+// one's least and greatest squared distance to it: kept are those no farther
+// at the least than the best-placed entry at the greatest. Returns the count.
+int BoxCandidates(const uint8_t* entries, const int32_t* least, const int32_t* greatest, int entryCount,
                   uint8_t* candidates) {
-  int32_t leastDistance[256];
-  int32_t bound = INT32_MAX;  // the least, over the entries, of their greatest distance to the box
-  for (int n = 0; n < fromCount; ++n) {
-    int32_t least = 0;
-    int32_t greatest = 0;
-    for (int channel = 0; channel < 3; ++channel) {
-      const int value = palette.rgb[from[n]][channel];
-      const int high = low[channel] + size - 1;
-      const int outside = value < low[channel] ? low[channel] - value : (value > high ? value - high : 0);
-      const int far = std::max(value - low[channel], high - value);
-      least += outside * outside;
-      greatest += far * far;
-    }
-    leastDistance[n] = least;
-    bound = std::min(bound, greatest);
-  }
+  int32_t bound = INT32_MAX;
+  for (int n = 0; n < entryCount; ++n) bound = std::min(bound, greatest[n]);
   int count = 0;
-  for (int n = 0; n < fromCount; ++n) {
-    candidates[count] = from[n];
-    count += leastDistance[n] <= bound;  // <=: one that can tie stays in
+  for (int n = 0; n < entryCount; ++n) {
+    candidates[count] = entries[n];
+    count += least[n] <= bound;  // <=: one that can tie stays in
   }
   return count;
 }
 
-// The candidates of the region a cell lies in, found the first time.
-const uint8_t* RegionCandidates(NearestColourTable* table, const int cellCoordinate[3], int* count) {
-  const int coordinate[3] = {cellCoordinate[0] * kCellLevels / kRegionLevels,
-                             cellCoordinate[1] * kCellLevels / kRegionLevels,
-                             cellCoordinate[2] * kCellLevels / kRegionLevels};
-  const int region = (coordinate[0] * kRegionsPerSide + coordinate[1]) * kRegionsPerSide + coordinate[2];
-  if (table->regionStart[region] < 0) {
-    const int low[3] = {coordinate[0] * kRegionLevels, coordinate[1] * kRegionLevels, coordinate[2] * kRegionLevels};
-    uint8_t candidates[256];
-    const int found = BoxCandidates(table->palette, low, kRegionLevels, table->lastOfEachColour.data(),
-                                    static_cast<int>(table->lastOfEachColour.size()), candidates);
-    table->regionStart[region] = static_cast<int32_t>(table->regionCandidates.size());
-    table->regionCandidates.push_back(static_cast<uint8_t>(found - 1));  // 1..256 kept as 0..255
-    table->regionCandidates.insert(table->regionCandidates.end(), candidates, candidates + found);
+// The region of 4 x 4 x 4 cells a cell lies in, its candidates found the
+// first time, with their distances along each channel to each of its cells.
+const NearestRegion& RegionOf(NearestColourTable* table, const int cellCoordinate[3]) {
+  const int cellsPerRegion = kRegionLevels / kCellLevels;
+  int coordinate[3];
+  for (int channel = 0; channel < 3; ++channel) coordinate[channel] = cellCoordinate[channel] / cellsPerRegion;
+  NearestRegion& region = table->regions[(coordinate[0] * kRegionsPerSide + coordinate[1]) * kRegionsPerSide + coordinate[2]];
+  if (!region.candidates.empty()) return region;
+
+  const std::vector<uint8_t>& entries = table->lastOfEachColour;
+  const int entryCount = static_cast<int>(entries.size());
+  int32_t least[256] = {};
+  int32_t greatest[256] = {};
+  for (int n = 0; n < entryCount; ++n) {
+    for (int channel = 0; channel < 3; ++channel) {
+      int32_t alongLeast, alongGreatest;
+      AxisDistances(table->palette.rgb[entries[n]][channel], coordinate[channel] * kRegionLevels, kRegionLevels,
+                    &alongLeast, &alongGreatest);
+      least[n] += alongLeast;
+      greatest[n] += alongGreatest;
+    }
   }
-  const uint8_t* list = &table->regionCandidates[table->regionStart[region]];
-  *count = list[0] + 1;
-  return list + 1;
+  uint8_t candidates[256];
+  const int count = BoxCandidates(entries.data(), least, greatest, entryCount, candidates);
+  region.candidates.assign(candidates, candidates + count);
+  region.least.resize(3 * cellsPerRegion * count);
+  region.greatest.resize(3 * cellsPerRegion * count);
+  for (int channel = 0; channel < 3; ++channel) {
+    for (int cell = 0; cell < cellsPerRegion; ++cell) {
+      const int low = coordinate[channel] * kRegionLevels + cell * kCellLevels;
+      const size_t at = static_cast<size_t>(channel * cellsPerRegion + cell) * count;
+      for (int n = 0; n < count; ++n)
+        AxisDistances(table->palette.rgb[candidates[n]][channel], low, kCellLevels, &region.least[at + n],
+                      &region.greatest[at + n]);
+    }
+  }
+  return region;
 }
 
 // Whether entry "loser" is nowhere in the cell the answer because entry
@@ -82,9 +97,9 @@ NearestColourTable MakeNearestColourTable(const Palette& palette) {
   NearestColourTable table;
   table.palette = palette;
   table.cells.assign(kCellCount, NearestCell{0, kCellNotBuilt});
-  // Room for the cells of many answers a photo touches, so the answers are
-  // seldom moved while they grow.
-  table.answers.reserve(256 + 2048 * kCellColours);
+  // Room for every cell's answers, so they are never moved as they grow;
+  // memory is taken only as cells are built.
+  table.answers.reserve(256 + static_cast<size_t>(kCellCount) * kCellColours);
   table.answers.resize(256);
   for (int index = 0; index < 256; ++index) table.answers[index] = static_cast<uint8_t>(index);
   // Sorted by colour, then index: the last of each run of one colour.
@@ -99,29 +114,53 @@ NearestColourTable MakeNearestColourTable(const Palette& palette) {
       table.lastOfEachColour.push_back(static_cast<uint8_t>(byColour[n] & 0xff));
   }
   std::sort(table.lastOfEachColour.begin(), table.lastOfEachColour.end());
-  table.regionStart.assign(kRegionCount, -1);
+  table.regions.resize(kRegionCount);
   return table;
 }
 
 void BuildCell(NearestColourTable* table, int cell) {
   const int coordinate[3] = {cell >> 10, (cell >> 5) & 31, cell & 31};
-  int regionCount = 0;
-  const uint8_t* region = RegionCandidates(table, coordinate, &regionCount);
   const int low[3] = {coordinate[0] * kCellLevels, coordinate[1] * kCellLevels, coordinate[2] * kCellLevels};
+  const NearestRegion& region = RegionOf(table, coordinate);
+  const int regionCount = static_cast<int>(region.candidates.size());
+  const int cellsPerRegion = kRegionLevels / kCellLevels;
+  int32_t least[256];
+  int32_t greatest[256];
+  const int32_t* alongLeast[3];
+  const int32_t* alongGreatest[3];
+  for (int channel = 0; channel < 3; ++channel) {
+    const size_t at = static_cast<size_t>(channel * cellsPerRegion + coordinate[channel] % cellsPerRegion) * regionCount;
+    alongLeast[channel] = &region.least[at];
+    alongGreatest[channel] = &region.greatest[at];
+  }
+  for (int n = 0; n < regionCount; ++n) {
+    least[n] = alongLeast[0][n] + alongLeast[1][n] + alongLeast[2][n];
+    greatest[n] = alongGreatest[0][n] + alongGreatest[1][n] + alongGreatest[2][n];
+  }
   uint8_t candidates[256];
-  int count = BoxCandidates(table->palette, low, kCellLevels, region, regionCount, candidates);
-  // Most cells lie inside one entry's region: one candidate beats all others.
-  // (Only a few are tried: a palette crowded into a corner leaves far cells
-  // many candidates, and those go to the answers below.)
-  for (int n = 0; n < count && count > 1 && count <= kMostTriedToBeatAll; ++n) {
-    bool beatsAll = true;
-    for (int m = 0; m < count && beatsAll; ++m)
-      beatsAll = m == n || AlwaysBeaten(table->palette, low, candidates[m], candidates[n]);
-    if (beatsAll) {
-      candidates[0] = candidates[n];
-      count = 1;
+  int count = BoxCandidates(region.candidates.data(), least, greatest, regionCount, candidates);
+  // If one candidate is the answer all over the cell, it is the one nearest
+  // the cell's centre (entries of one colour being one). Candidates it beats
+  // at every colour of the cell are dropped; most cells keep it alone.
+  int nearest = 0;
+  int nearestDistance = INT32_MAX;  // squared, in half levels
+  for (int n = 0; n < count; ++n) {
+    int distance = 0;
+    for (int channel = 0; channel < 3; ++channel) {
+      const int difference = 2 * (low[channel] - table->palette.rgb[candidates[n]][channel]) + kCellLevels - 1;
+      distance += difference * difference;
+    }
+    if (distance <= nearestDistance) {
+      nearest = candidates[n];
+      nearestDistance = distance;
     }
   }
+  int kept = 0;
+  for (int n = 0; n < count; ++n) {
+    if (candidates[n] == nearest || !AlwaysBeaten(table->palette, low, candidates[n], nearest))
+      candidates[kept++] = candidates[n];
+  }
+  count = kept;
   if (count == 1) {
     table->cells[cell] = NearestCell{candidates[0], 0};
     return;
@@ -130,11 +169,10 @@ void BuildCell(NearestColourTable* table, int cell) {
   // Each colour's best so far as distance * 256 + (255 - index): the least
   // key is the nearest entry, and of equally near ones the highest index.
   int32_t best[kCellColours];
-  int32_t keys[kCellColours];
+  std::fill(best, best + kCellColours, INT32_MAX);
   for (int n = 0; n < count; ++n) {
     const int index = candidates[n];
-    // Squared distance along each channel for the cell's 8 levels, times
-    // 256; blue's with the index part of the key.
+    // Squared distance along each channel for the cell's 8 levels, times 256.
     int32_t along[3][kCellLevels];
     for (int channel = 0; channel < 3; ++channel) {
       for (int level = 0; level < kCellLevels; ++level) {
@@ -142,16 +180,16 @@ void BuildCell(NearestColourTable* table, int cell) {
         along[channel][level] = (difference * difference) << 8;
       }
     }
-    for (int level = 0; level < kCellLevels; ++level) along[2][level] |= 255 - index;
-    int32_t* key = n == 0 ? best : keys;
-    for (int red = 0; red < kCellLevels; ++red) {
-      for (int green = 0; green < kCellLevels; ++green) {
-        const int32_t redGreen = along[0][red] + along[1][green];
-        for (int blue = 0; blue < kCellLevels; ++blue) key[(red * kCellLevels + green) * kCellLevels + blue] = redGreen + along[2][blue];
-      }
+    // Green and blue together, with the index part of the key.
+    int32_t greenBlue[kCellLevels * kCellLevels];
+    for (int green = 0; green < kCellLevels; ++green) {
+      for (int blue = 0; blue < kCellLevels; ++blue)
+        greenBlue[green * kCellLevels + blue] = (along[1][green] + along[2][blue]) | (255 - index);
     }
-    if (n > 0) {
-      for (int colour = 0; colour < kCellColours; ++colour) best[colour] = std::min(best[colour], keys[colour]);
+    for (int red = 0; red < kCellLevels; ++red) {
+      int32_t* plane = &best[red * kCellLevels * kCellLevels];
+      for (int colour = 0; colour < kCellLevels * kCellLevels; ++colour)
+        plane[colour] = std::min(plane[colour], along[0][red] + greenBlue[colour]);
     }
   }
   int32_t differences = 0;

@@ -41,6 +41,17 @@ struct NearestCell {
   uint32_t mask = 0;
 };
 
+// A region of 4 x 4 x 4 cells: the entries that can be the nearest somewhere
+// in it, which hold the candidates of each of its cells, and per channel,
+// cell position along it (0..3) and candidate the least and the greatest
+// squared distance along that channel to the cell's levels, so a cell's
+// bounds are three sums per candidate.
+struct NearestRegion {
+  std::vector<uint8_t> candidates;  // in rising order; none: not found yet
+  std::vector<int32_t> least;       // [3][4][candidates]
+  std::vector<int32_t> greatest;    // [3][4][candidates]
+};
+
 // The mask of a cell not built yet.
 constexpr uint32_t kCellNotBuilt = 0xffffffff;
 
@@ -53,12 +64,7 @@ struct NearestColourTable {
   // The entries whose colour no later entry has, in rising order: of equal
   // entries only the last can be the answer.
   std::vector<uint8_t> lastOfEachColour;
-  // The candidates of each region of 4 x 4 x 4 cells, which the candidates
-  // of its cells are picked from: per region where its list starts in
-  // regionCandidates (-1: not found yet), the list being its count - 1, then
-  // the indices in rising order.
-  std::vector<int32_t> regionStart;  // 512: red region * 64 + green region * 8 + blue region
-  std::vector<uint8_t> regionCandidates;
+  std::vector<NearestRegion> regions;  // 512: red region * 64 + green region * 8 + blue region
 };
 
 NearestColourTable MakeNearestColourTable(const Palette& palette);
