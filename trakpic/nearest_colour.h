@@ -16,15 +16,16 @@
 // that entry is at most that far. The test is made for the region of
 // 4 x 4 x 4 cells around the cell first (once per region), then for the cell
 // among the region's candidates, which hold all of the cell's. Of entries of
-// one colour only the last takes part, as only it can win. If one candidate
-// beats each other one at every colour of the cell (the difference of two
-// squared distances is linear, so the worst case is a corner), the cell has
-// that one answer; otherwise each of its colours takes the nearest of the
-// candidates, ties to the highest index, so every answer is exactly the
-// brute-force one. A cell whose 512 answers are all one entry (most cells:
-// the colours an entry wins span much more than a cell) keeps just that entry,
-// so a picture reads few answers, close together in memory. Cells are built
-// only when asked for, since a picture touches only part of the 32,768.
+// one colour only the last takes part, as only it can win. The candidate
+// nearest the cell's centre then drops every other that it beats at every
+// colour of the cell (the difference of two squared distances is linear, so
+// the worst case is a corner). Left alone, it is the cell's one answer;
+// otherwise each of the cell's colours takes the nearest of the candidates,
+// ties to the highest index, so every answer is exactly the brute-force one.
+// A cell whose 512 answers are all one entry (most cells: the colours an
+// entry wins span much more than a cell) keeps just that entry, so a picture
+// reads few answers, close together in memory. Cells are built only when
+// asked for, since a picture touches only part of the 32,768.
 #pragma once
 
 #include <cstdint>
