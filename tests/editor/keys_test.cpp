@@ -170,6 +170,26 @@ TEST(Keys, DelEndAndPgDnRecallTheFirstThreeMemoriesWithoutAMessage) {
   }
 }
 
+TEST(Keys, OnlyAltAndADigitStoreTheColour) {
+  // The extended keys on either side of Alt-1 .. Alt-0: Ctrl-Home (119) and
+  // Alt-minus (130) store nothing and leave the message as it was.
+  struct Case {
+    const char* key;
+    std::string message;
+  };
+  const std::string picked = "Nova farba nastavena: " + std::to_string(BandColour(543, 383));
+  const Case cases[] = {{"alt+1", "Bola ulozena aktualna farba do pozicie 1"},
+                        {"alt+0", "Bola ulozena aktualna farba do pozicie 10"},
+                        {"ctrl+Home", picked},
+                        {"alt+-", picked}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    EditorFolder folder;
+    EditorRun run = RunEditing(folder, MoveBy(32, 0) + Keys({"Enter", c.key}) + "shot s.png");
+    EXPECT_EQ(MessageShown(run.Shot("s.png"), c.message), c.message);
+  }
+}
+
 TEST(Keys, AltLettersWhoseScanCodesAreDigitsRecallColoursLikeDigits) {
   struct Case {
     const char* key;
