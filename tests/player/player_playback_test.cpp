@@ -263,6 +263,24 @@ TEST(PlayerPlayback, DetailsPanelShowsTheTripsFourDetails) {
   }
 }
 
+TEST(PlayerPlayback, DetailsPanelNamesEveryDayOfTheWeek) {
+  // One week of 2026, from Sunday to Saturday.
+  const std::string dates[] = {"Datum: Nedela - 14. 6.2026",   "Datum: Pondelok - 15. 6.2026",
+                               "Datum: Utorok - 16. 6.2026",   "Datum: Streda - 17. 6.2026",
+                               "Datum: Stvrtok - 18. 6.2026",  "Datum: Piatok - 19. 6.2026",
+                               "Datum: Sobota - 20. 6.2026"};
+  for (int day = 14; day <= 20; ++day) {
+    const std::string& date = dates[day - 14];
+    SCOPED_TRACE(date);
+    TripDocument trip = RowTrip(3);
+    trip.tripDate = {2026, 6, static_cast<uint16_t>(day)};
+    ScenarioRun scenario = Play(trip, "key Space\nwait 50\nshot s.png", {"s.png"});
+    // The left border covers the first column.
+    const ScreenShot& shot = scenario.shots.at(0);
+    EXPECT_TRUE(TextShownAt(shot, 18, 60, date.substr(1), 55)) << DescribeTextAt(shot, 18, 60, date.substr(1), 55);
+  }
+}
+
 TEST(PlayerPlayback, StatusLineShowsPlaceElementAndProgress) {
   // Speed 0.1 from the last element: about every tenth iteration a step, so
   // element 1 of the next pass stands long enough to be seen.

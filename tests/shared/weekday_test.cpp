@@ -17,11 +17,6 @@ void SetSystemClock(const char* when) {
   ASSERT_TRUE(StartVirtualClock(&whyNot)) << whyNot;
 }
 
-TEST(Weekday, NamesFromSundayToSaturday) {
-  const char* const expected[7] = {"Nedela", "Pondelok", "Utorok", "Streda", "Stvrtok", "Piatok", "Sobota"};
-  for (int i = 0; i < 7; ++i) EXPECT_STREQ(WeekdayNames[i], expected[i]) << i;
-}
-
 TEST(Weekday, OfDatesOfTheSystemCalendar) {
   SetSystemClock("2024-05-17 08:30:00");  // a Friday, which none of these is
   struct Case {
