@@ -147,7 +147,7 @@ TEST(ManPages, EachRendersWithoutWarningsUnderItsName) {
       {"trako", "       trako - TRAK's editor: draw a cycling trip's route over a map picture\n"},
       {"trakpl", "       trakpl - TRAK's player: replay a cycling trip over its map picture\n"},
       {"trakpic", "       trakpic - TRAK's picture maker: a PNG or JPEG as a background program\n"},
-      {"trakgpx", "       trakgpx - TRAK's GPX importer: a GPS ride as a trip over a map picture\n"},
+      {"trakgpx", "       trakgpx - TRAK's GPX converter: GPS rides to trips, and trips to GPX\n"},
       {"trakrender", "       trakrender - TRAK's renderer: a trip's replay as a PNG, a GIF or frames\n"},
   };
   Installation installation;
