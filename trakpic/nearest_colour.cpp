@@ -91,33 +91,8 @@ bool AlwaysBeaten(const Palette& palette, const int low[3], int loser, int winne
   return least > 0 || (least == 0 && winner > loser);
 }
 
-}  // namespace
-
-NearestColourTable MakeNearestColourTable(const Palette& palette) {
-  NearestColourTable table;
-  table.palette = palette;
-  table.cells.assign(kCellCount, NearestCell{0, kCellNotBuilt});
-  // Room for every cell's answers, so they are never moved as they grow;
-  // memory is taken only as cells are built.
-  table.answers.reserve(256 + static_cast<size_t>(kCellCount) * kCellColours);
-  table.answers.resize(256);
-  for (int index = 0; index < 256; ++index) table.answers[index] = static_cast<uint8_t>(index);
-  // Sorted by colour, then index: the last of each run of one colour.
-  std::vector<uint32_t> byColour(256);
-  for (int index = 0; index < 256; ++index) {
-    const auto& rgb = palette.rgb[index];
-    byColour[index] = (uint32_t{rgb[0]} << 24) | (uint32_t{rgb[1]} << 16) | (uint32_t{rgb[2]} << 8) | index;
-  }
-  std::sort(byColour.begin(), byColour.end());
-  for (int n = 0; n < 256; ++n) {
-    if (n == 255 || (byColour[n] >> 8) != (byColour[n + 1] >> 8))
-      table.lastOfEachColour.push_back(static_cast<uint8_t>(byColour[n] & 0xff));
-  }
-  std::sort(table.lastOfEachColour.begin(), table.lastOfEachColour.end());
-  table.regions.resize(kRegionCount);
-  return table;
-}
-
+// Finds the cell's candidates, and its answers unless there are cells
+// enough of answers already.
 void BuildCell(NearestColourTable* table, int cell) {
   const int coordinate[3] = {cell >> 10, (cell >> 5) & 31, cell & 31};
   const int low[3] = {coordinate[0] * kCellLevels, coordinate[1] * kCellLevels, coordinate[2] * kCellLevels};
@@ -165,6 +140,12 @@ void BuildCell(NearestColourTable* table, int cell) {
     table->cells[cell] = NearestCell{candidates[0], 0};
     return;
   }
+  if (table->answers.size() >= 256 + static_cast<size_t>(kMostAnswerCells) * kCellColours) {
+    table->cells[cell] = NearestCell{static_cast<uint32_t>(table->lists.size()), kCellListed};
+    table->lists.push_back(static_cast<uint8_t>(count - 1));  // 2..256 kept as 1..255
+    table->lists.insert(table->lists.end(), candidates, candidates + count);
+    return;
+  }
 
   // Each colour's best so far as distance * 256 + (255 - index): the least
   // key is the nearest entry, and of equally near ones the highest index.
@@ -203,4 +184,48 @@ void BuildCell(NearestColourTable* table, int cell) {
   uint8_t* answers = &table->answers[first];
   for (int colour = 0; colour < kCellColours; ++colour) answers[colour] = static_cast<uint8_t>(255 - (best[colour] & 0xff));
   table->cells[cell] = NearestCell{static_cast<uint32_t>(first), kCellColours - 1};
+}
+
+}  // namespace
+
+NearestColourTable MakeNearestColourTable(const Palette& palette) {
+  NearestColourTable table;
+  table.palette = palette;
+  table.cells.assign(kCellCount, NearestCell{0, kCellNotBuilt});
+  // Room for all the answers, so they are never moved as they grow; memory
+  // is taken only as cells are built.
+  table.answers.reserve(256 + static_cast<size_t>(kMostAnswerCells) * kCellColours);
+  table.answers.resize(256);
+  for (int index = 0; index < 256; ++index) table.answers[index] = static_cast<uint8_t>(index);
+  // Sorted by colour, then index: the last of each run of one colour.
+  std::vector<uint32_t> byColour(256);
+  for (int index = 0; index < 256; ++index) {
+    const auto& rgb = palette.rgb[index];
+    byColour[index] = (uint32_t{rgb[0]} << 24) | (uint32_t{rgb[1]} << 16) | (uint32_t{rgb[2]} << 8) | index;
+  }
+  std::sort(byColour.begin(), byColour.end());
+  for (int n = 0; n < 256; ++n) {
+    if (n == 255 || (byColour[n] >> 8) != (byColour[n + 1] >> 8))
+      table.lastOfEachColour.push_back(static_cast<uint8_t>(byColour[n] & 0xff));
+  }
+  std::sort(table.lastOfEachColour.begin(), table.lastOfEachColour.end());
+  table.regions.resize(kRegionCount);
+  return table;
+}
+
+uint8_t NearestColourSlowly(NearestColourTable* table, int red, int green, int blue) {
+  const int cell = CellOf(red, green, blue);
+  if (table->cells[cell].mask == kCellNotBuilt) BuildCell(table, cell);
+  const NearestCell& found = table->cells[cell];
+  if (found.mask != kCellListed) return table->answers[found.first + (WithinCell(red, green, blue) & found.mask)];
+  // The least of distance * 256 + (255 - index), as for the answers.
+  const uint8_t* list = &table->lists[found.first];
+  const int count = list[0] + 1;
+  int32_t best = INT32_MAX;
+  for (int n = 1; n <= count; ++n) {
+    const auto& entry = table->palette.rgb[list[n]];
+    const int dr = red - entry[0], dg = green - entry[1], db = blue - entry[2];
+    best = std::min(best, ((dr * dr + dg * dg + db * db) << 8) | (255 - list[n]));
+  }
+  return static_cast<uint8_t>(255 - (best & 0xff));
 }

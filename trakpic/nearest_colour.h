@@ -25,7 +25,10 @@
 // A cell whose 512 answers are all one entry (most cells: the colours an
 // entry wins span much more than a cell) keeps just that entry, so a picture
 // reads few answers, close together in memory. Cells are built only when
-// asked for, since a picture touches only part of the 32,768.
+// asked for, since a picture touches only part of the 32,768. A photo gives
+// a thousand or two cells of 512 answers; past kMostAnswerCells (a picture of
+// noise, which touches every cell a few times each) a cell keeps its list
+// of candidates instead, and a query scans it.
 #pragma once
 
 #include <cstdint>
@@ -36,7 +39,8 @@
 // Where a cell's answers are: the answer for the colour at offset
 // within = (red % 8) * 64 + (green % 8) * 8 + blue % 8 inside the cell is
 // answers[first + (within & mask)]. mask is 511 for a cell of 512 answers
-// and 0 for a cell of one answer for all.
+// and 0 for a cell of one answer for all; a cell that keeps its candidates
+// has them at lists[first] (their count - 1, then the indices).
 struct NearestCell {
   uint32_t first = 0;
   uint32_t mask = 0;
@@ -53,8 +57,11 @@ struct NearestRegion {
   std::vector<int32_t> greatest;    // [3][4][candidates]
 };
 
-// The mask of a cell not built yet.
+// The masks of a cell that keeps its candidates and of one not built yet,
+// both above any mask of answers.
+constexpr uint32_t kCellListed = 0xfffffffe;
 constexpr uint32_t kCellNotBuilt = 0xffffffff;
+constexpr int kMostAnswerCells = 4096;  // cells of 512 answers: 2 MB
 
 struct NearestColourTable {
   Palette palette;
@@ -62,6 +69,7 @@ struct NearestColourTable {
   // Entries 0..255 in order (the answer of every one-answer cell), then 512
   // answers for each other cell built so far.
   std::vector<uint8_t> answers;
+  std::vector<uint8_t> lists;  // of the cells that keep their candidates
   // The entries whose colour no later entry has, in rising order: of equal
   // entries only the last can be the answer.
   std::vector<uint8_t> lastOfEachColour;
@@ -70,18 +78,20 @@ struct NearestColourTable {
 
 NearestColourTable MakeNearestColourTable(const Palette& palette);
 
-// Fills in the cell's answers on first use.
-void BuildCell(NearestColourTable* table, int cell);
+// Builds the cell on first use; answers from a cell's list of candidates.
+uint8_t NearestColourSlowly(NearestColourTable* table, int red, int green, int blue);
 
 inline int CellOf(int red, int green, int blue) {
   return ((red >> 3) << 10) | ((green >> 3) << 5) | (blue >> 3);
 }
 
+inline uint32_t WithinCell(int red, int green, int blue) {
+  return ((red & 7) << 6) | ((green & 7) << 3) | (blue & 7);
+}
+
 // The nearest entry for a colour with channels 0..255.
 inline uint8_t NearestColour(NearestColourTable* table, int red, int green, int blue) {
-  const int cell = CellOf(red, green, blue);
-  if (table->cells[cell].mask == kCellNotBuilt) BuildCell(table, cell);
-  const NearestCell& found = table->cells[cell];
-  const uint32_t within = ((red & 7) << 6) | ((green & 7) << 3) | (blue & 7);
-  return table->answers[found.first + (within & found.mask)];
+  const NearestCell& found = table->cells[CellOf(red, green, blue)];
+  if (found.mask >= kCellListed) return NearestColourSlowly(table, red, green, blue);
+  return table->answers[found.first + (WithinCell(red, green, blue) & found.mask)];
 }
