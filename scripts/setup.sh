@@ -13,7 +13,7 @@ packages="
   locales
   desktop-file-utils man-db file lintian
   libavcodec-dev libavformat-dev libswscale-dev libavutil-dev libdeflate-dev ffmpeg pngcheck
-  chromium
+  chromium nlohmann-json3-dev
 "
 
 missing=""
