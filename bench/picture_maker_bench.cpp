@@ -40,7 +40,8 @@ void PhotoSizes(benchmark::internal::Benchmark* bench) {
 const SamplePhoto& Photo(int width, int height) {
   static std::map<std::pair<int, int>, SamplePhoto> photos;
   auto found = photos.find({width, height});
-  if (found == photos.end()) found = photos.emplace(std::make_pair(width, height), MakeSamplePhoto(width, height)).first;
+  if (found == photos.end())
+    found = photos.emplace(std::make_pair(width, height), MakeSamplePhoto(width, height)).first;
   return found->second;
 }
 

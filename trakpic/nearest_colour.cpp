@@ -43,7 +43,8 @@ const NearestRegion& RegionOf(NearestColourTable* table, const int cellCoordinat
   const int cellsPerRegion = kRegionLevels / kCellLevels;
   int coordinate[3];
   for (int channel = 0; channel < 3; ++channel) coordinate[channel] = cellCoordinate[channel] / cellsPerRegion;
-  NearestRegion& region = table->regions[(coordinate[0] * kRegionsPerSide + coordinate[1]) * kRegionsPerSide + coordinate[2]];
+  const int index = (coordinate[0] * kRegionsPerSide + coordinate[1]) * kRegionsPerSide + coordinate[2];
+  NearestRegion& region = table->regions[index];
   if (!region.candidates.empty()) return region;
 
   const std::vector<uint8_t>& entries = table->lastOfEachColour;
@@ -104,7 +105,8 @@ void BuildCell(NearestColourTable* table, int cell) {
   const int32_t* alongLeast[3];
   const int32_t* alongGreatest[3];
   for (int channel = 0; channel < 3; ++channel) {
-    const size_t at = static_cast<size_t>(channel * cellsPerRegion + coordinate[channel] % cellsPerRegion) * regionCount;
+    const int cellInRegion = coordinate[channel] % cellsPerRegion;
+    const size_t at = static_cast<size_t>(channel * cellsPerRegion + cellInRegion) * regionCount;
     alongLeast[channel] = &region.least[at];
     alongGreatest[channel] = &region.greatest[at];
   }
@@ -182,7 +184,8 @@ void BuildCell(NearestColourTable* table, int cell) {
   const size_t first = table->answers.size();
   table->answers.resize(first + kCellColours);
   uint8_t* answers = &table->answers[first];
-  for (int colour = 0; colour < kCellColours; ++colour) answers[colour] = static_cast<uint8_t>(255 - (best[colour] & 0xff));
+  for (int colour = 0; colour < kCellColours; ++colour)
+    answers[colour] = static_cast<uint8_t>(255 - (best[colour] & 0xff));
   table->cells[cell] = NearestCell{static_cast<uint32_t>(first), kCellColours - 1};
 }
 

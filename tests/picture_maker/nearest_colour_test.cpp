@@ -57,7 +57,8 @@ Palette OneColourPalette() {
 // exactly as far from both.
 Palette TwoColourPalette() {
   Palette palette;
-  for (int i = 0; i < 256; ++i) palette.rgb[i] = i < 128 ? std::array<uint8_t, 3>{10, 20, 30} : std::array<uint8_t, 3>{200, 120, 60};
+  const std::array<uint8_t, 3> kColours[2] = {{10, 20, 30}, {200, 120, 60}};
+  for (int i = 0; i < 256; ++i) palette.rgb[i] = kColours[i >= 128];
   return palette;
 }
 
