@@ -6,6 +6,7 @@ set -eu
 packages="
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libpng-dev libjpeg-dev zlib1g-dev libgif-dev libexpat1-dev
+  libgdal-dev libsqlite3-dev libwebp-dev gdal-bin
   libgtest-dev libbenchmark-dev gpsbabel
   console-setup-linux hershey-fonts-data
   clang libclang-rt-dev

@@ -5,6 +5,24 @@
 #include <cerrno>
 #include <cstring>
 
+#include "trakpic/map_raster.h"
+#include "trakpic/tile_map.h"
+
+namespace {
+
+// A name ending in .tif or .tiff, in any case, is a map for GDAL even when
+// GDAL cannot open it: its message then says why.
+bool NamedAsTiff(const std::string& path) {
+  std::string lower;
+  for (char c : path) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  auto endsWith = [&lower](const std::string& end) {
+    return lower.size() >= end.size() && lower.compare(lower.size() - end.size(), end.size(), end) == 0;
+  };
+  return endsWith(".tif") || endsWith(".tiff");
+}
+
+}  // namespace
+
 bool OpenPicture(const std::string& path, PictureFile* picture, std::string* whyNot) {
   FILE* file = std::fopen(path.c_str(), "rbe");
   if (file == nullptr) {
@@ -33,8 +51,17 @@ bool OpenPicture(const std::string& path, PictureFile* picture, std::string* why
   } else if (picture->startBytes >= 3 && start[0] == 0xff && start[1] == 0xd8 && start[2] == 0xff) {
     picture->kind = PictureKind::kJpeg;
   } else {
+    // Anything else is for GDAL, which reads the file by its name.
     ClosePicture(picture);
-    *whyNot = path + " is not a PNG or JPEG picture";
+    std::string why;
+    if (OpenMapRaster(path, &picture->raster, &why)) {
+      picture->kind = PictureKind::kMapRaster;
+      return true;
+    }
+    if (NamedAsTiff(path))
+      *whyNot = "cannot read " + path + " as a map: " + (why.empty() ? "GDAL cannot open it" : why);
+    else
+      *whyNot = path + " is not a PNG or JPEG picture, nor a map GDAL reads";
     return false;
   }
   return true;
@@ -43,11 +70,20 @@ bool OpenPicture(const std::string& path, PictureFile* picture, std::string* why
 void ClosePicture(PictureFile* picture) {
   if (picture->file != nullptr) std::fclose(picture->file);
   picture->file = nullptr;
+  CloseMapRaster(picture->raster);
+  picture->raster = nullptr;
+  CloseTileMap(picture->tiles);
+  picture->tiles = nullptr;
 }
 
 bool ReadPicture(PictureFile* picture, RowQueue* queue, Progress* progress, std::string* whyNot) {
-  bool ok = picture->kind == PictureKind::kPng ? ReadPngRows(picture, queue, progress, whyNot)
-                                               : ReadJpegRows(picture, queue, progress, whyNot);
+  bool ok = false;
+  switch (picture->kind) {
+    case PictureKind::kPng: ok = ReadPngRows(picture, queue, progress, whyNot); break;
+    case PictureKind::kJpeg: ok = ReadJpegRows(picture, queue, progress, whyNot); break;
+    case PictureKind::kMapRaster: ok = ReadMapRasterRows(picture->raster, queue, progress, whyNot); break;
+    case PictureKind::kTileMap: ok = ReadTileRows(picture->tiles, queue, progress, whyNot); break;
+  }
   FinishRows(queue, ok);
   return ok;
 }

@@ -1,7 +1,9 @@
 // Reading the input picture: a PNG (any bit depth and colour type, alpha
 // composited over black, interlaced or not) or a JPEG (greyscale, colour or
-// CMYK). The kind is told by the file's first bytes, not by its name, and the
-// file is read once from start to end, so a pipe serves as well as a file.
+// CMYK), told by the file's first bytes, not by its name, and read once from
+// start to end, so a pipe serves as well as a file. Any other file named
+// .tif or .tiff, or that GDAL opens as a raster, is a map (map_raster.h);
+// an MBTiles file is opened as a tile map (tile_map.h).
 //
 // The picture is decoded a few rows at a time into a row queue (row_queue.h)
 // and never held whole. What a hostile file can ask for is bounded: the
@@ -26,7 +28,10 @@ constexpr int kLongestPngSide = 1000 * 1000;
 constexpr int kMostJpegScans = 100;
 constexpr long kJpegDecoderBytes = 256L * 1024 * 1024;
 
-enum class PictureKind { kPng, kJpeg };
+enum class PictureKind { kPng, kJpeg, kMapRaster, kTileMap };
+
+struct MapRaster;
+struct TileMap;
 
 struct PictureFile {
   std::string path;
@@ -34,10 +39,12 @@ struct PictureFile {
   PictureKind kind = PictureKind::kPng;
   uint8_t start[8] = {};  // the first bytes, already read
   size_t startBytes = 0;
+  MapRaster* raster = nullptr;  // kMapRaster: opened through GDAL (file is null)
+  TileMap* tiles = nullptr;     // kTileMap: set by the caller (file is null)
 };
 
 // Opens the file and tells its kind; false with a one-line reason (cannot
-// read it, not a PNG or JPEG).
+// read it, not a PNG, JPEG or map GDAL reads, a .tif GDAL cannot read).
 bool OpenPicture(const std::string& path, PictureFile* picture, std::string* whyNot);
 void ClosePicture(PictureFile* picture);
 

@@ -16,6 +16,9 @@ enum class PixelLayout {
   kRgb,           // red, green, blue
   kRgba,          // red, green, blue, alpha (composited over black later)
   kInvertedCmyk,  // Adobe CMYK as nearly every CMYK JPEG stores it: 255 = no ink
+  kRgbAndCoverage,  // red, green, blue, and how much of the pixel holds the map: 255 all of
+                    // it, 0 none (no data there: a nodata value, beyond the map's edge, a
+                    // missing tile), which ends as colour 0 on the screen
 };
 
 constexpr int BytesPerPixel(PixelLayout layout) { return layout == PixelLayout::kRgb ? 3 : 4; }

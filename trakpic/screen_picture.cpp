@@ -1,5 +1,6 @@
 #include "trakpic/screen_picture.h"
 
+#include <algorithm>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -17,10 +18,82 @@ struct Making {
   bool outOfMemory = false;  // the second thread could not get its buffers
 };
 
+// A map's coverage (PixelLayout::kRgbAndCoverage) goes through a second
+// scaler of its own, fed rows whose three channels are the coverage, so each
+// screen pixel learns how much of it holds the map. The colour scaler sums
+// colour times coverage; divided by the coverage it is the mean colour of
+// the part that holds the map. A screen pixel less than half covered is
+// colour 0, as the programs paint where there is no picture.
+struct Coverage {
+  bool used = false;
+  ScreenScaler scaler;
+  RowBatch row;                  // one source row's coverage as grey RGB
+  std::vector<uint16_t> scaled;  // one screen row of it
+  std::vector<uint8_t> empty;    // per pixel of the picture's rectangle: 1 where nothing is covered
+};
+
+constexpr int kFullSixteenths = 255 * 16;
+
+void StartCoverage(Coverage* coverage, const SourceLayout& layout, const ScreenScaler& colour) {
+  coverage->used = layout.pixels == PixelLayout::kRgbAndCoverage;
+  if (!coverage->used) return;
+  SourceLayout grey = layout;
+  grey.pixels = PixelLayout::kRgb;
+  StartScaling(&coverage->scaler, grey);
+  coverage->row.stride = layout.width * 3;
+  coverage->row.bytes.resize(static_cast<size_t>(coverage->row.stride));
+  coverage->row.rowCount = 1;
+  coverage->scaled.resize(static_cast<size_t>(colour.width) * 3);
+  coverage->empty.assign(static_cast<size_t>(colour.width) * colour.height, 0);
+}
+
+void ScaleCoverageRow(Coverage* coverage, const RowBatch& batch, int r) {
+  RowBatch& row = coverage->row;
+  row.firstRow = batch.firstRow + r * batch.rowStep;
+  row.firstColumn = batch.firstColumn;
+  row.columnStep = batch.columnStep;
+  row.columnCount = batch.columnCount;
+  const uint8_t* in = batch.Row(r);
+  uint8_t* out = row.bytes.data();
+  for (int k = 0; k < batch.columnCount; ++k) out[k * 3] = out[k * 3 + 1] = out[k * 3 + 2] = in[k * 4 + 3];
+  ScaleSourceRow(&coverage->scaler, row, 0);
+}
+
+// Screen row y of the colour scaler, taken: divided by its coverage, or
+// black and marked empty where less than half of it is covered.
+void UncoverRow(Coverage* coverage, int y, uint16_t* row) {
+  TakeScaledRow(&coverage->scaler, y, coverage->scaled.data());
+  const int width = coverage->scaler.width;
+  uint8_t* empty = &coverage->empty[static_cast<size_t>(y) * width];
+  for (int x = 0; x < width; ++x) {
+    const int covered = coverage->scaled[static_cast<size_t>(x) * 3];
+    uint16_t* pixel = row + static_cast<size_t>(x) * 3;
+    if (covered * 2 < kFullSixteenths) {
+      empty[x] = 1;
+      pixel[0] = pixel[1] = pixel[2] = 0;
+      continue;
+    }
+    for (int c = 0; c < 3; ++c)
+      pixel[c] = static_cast<uint16_t>(
+          std::min(kFullSixteenths, (pixel[c] * kFullSixteenths + covered / 2) / covered));
+  }
+}
+
+// The pixels left empty become colour 0, once the dithering is done.
+void ClearEmptyPixels(const Coverage& coverage, const ScreenScaler& colour, ScreenPicture* screen) {
+  if (!coverage.used) return;
+  for (int y = 0; y < colour.height; ++y)
+    for (int x = 0; x < colour.width; ++x)
+      if (coverage.empty[static_cast<size_t>(y) * colour.width + x] != 0)
+        (*screen)[static_cast<size_t>(colour.top + y) * kScreenWidth + colour.left + x] = 0;
+}
+
 // Dithers the screen rows the scaling has finished since the last call.
-void DitherFinishedRows(ScreenScaler* scaler, Ditherer* ditherer, std::vector<uint16_t>* row, int* dithered) {
+void DitherFinishedRows(ScreenScaler* scaler, Coverage* coverage, Ditherer* ditherer, std::vector<uint16_t>* row,
+                        int* dithered) {
   for (; *dithered < scaler->finishedRows; ++*dithered) {
     TakeScaledRow(scaler, *dithered, row->data());
+    if (coverage->used) UncoverRow(coverage, *dithered, row->data());
     DitherRow(ditherer, *dithered, row->data());
   }
 }
@@ -32,10 +105,12 @@ void ScaleAndDither(Making* making) {
   SourceLayout layout;
   if (!WaitForLayout(&making->queue, &layout)) return;
   ScreenScaler scaler;
+  Coverage coverage;
   Ditherer ditherer;
   std::vector<uint16_t> row;
   try {
     StartScaling(&scaler, layout);
+    StartCoverage(&coverage, layout, scaler);
     StartDithering(&ditherer, making->table, making->screen, scaler.left, scaler.top, scaler.width);
     row.resize(static_cast<size_t>(scaler.width) * 3);
   } catch (const std::bad_alloc&) {
@@ -46,14 +121,17 @@ void ScaleAndDither(Making* making) {
     if (!making->outOfMemory) {
       for (int r = 0; r < batch->rowCount; ++r) {
         ScaleSourceRow(&scaler, *batch, r);
-        DitherFinishedRows(&scaler, &ditherer, &row, &dithered);
+        if (coverage.used) ScaleCoverageRow(&coverage, *batch, r);
+        DitherFinishedRows(&scaler, &coverage, &ditherer, &row, &dithered);
       }
     }
     GiveBack(&making->queue, batch);
   }
   if (!making->outOfMemory && AllRowsCame(&making->queue)) {
     FinishScaling(&scaler);
-    DitherFinishedRows(&scaler, &ditherer, &row, &dithered);
+    if (coverage.used) FinishScaling(&coverage.scaler);
+    DitherFinishedRows(&scaler, &coverage, &ditherer, &row, &dithered);
+    ClearEmptyPixels(coverage, scaler, making->screen);
   }
 }
 

@@ -22,8 +22,9 @@ const uint8_t* AsRgbRow(ScreenScaler* scaler, const RowBatch& batch, int r) {
     if (scaler->pixels == PixelLayout::kRgb) {
       q[0] = p[0], q[1] = p[1], q[2] = p[2];
     } else {
-      // Alpha over black, or the black ink of inverted CMYK: either way the
-      // colour channels times the fourth value.
+      // Alpha over black, the black ink of inverted CMYK, or a map's colour
+      // weighted by its coverage: each way the colour channels times the
+      // fourth value.
       const int scale = p[3];
       for (int c = 0; c < 3; ++c) q[c] = static_cast<uint8_t>((p[c] * scale + 127) / 255);
     }

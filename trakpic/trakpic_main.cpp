@@ -1,15 +1,20 @@
-// trakpic: turns a PNG or JPEG picture into a TRAK background program.
+// trakpic: turns a PNG or JPEG picture, a map raster (a GeoTIFF or any
+// raster GDAL reads) or an MBTiles tile map into a TRAK background program.
 //
-//   trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]
-//           [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]
+//   trakpic PICTURE.png|jpg|tif NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]
+//           [--bounds SOUTH,WEST,NORTH,EAST] [--projection web-mercator|plate-carree]
+//   trakpic --tiles MAP.mbtiles --bounds SOUTH,WEST,NORTH,EAST NAME.EXE [...]
 //
-// The picture is scaled to 1024 x 768 (aspect kept, black border), dithered
+// A map raster is warped into the projection over its own extent, or over
+// --bounds when given (map_raster.h); a tile map gives the picture of
+// --bounds from its tiles (tile_map.h). Then, as for a picture: it is
+// scaled to 1024 x 768 (aspect kept, black border), dithered
 // to the palette (default: TRAKO.PAL beside trakpic, else in the installed
 // share/trak, else in the current directory) and written as NAME.EXE, which
 // paints it onto $TRAK_SCREEN when run as "NAME.EXE /N". --raw also writes
 // the 786,432 palette indices alone, --preview the picture as a paletted PNG.
 // --bounds records where on Earth the picture lies (georeference.h) in a
-// comment line of the program.
+// comment line of the program; a map gives its own.
 // Options as every command-line tool takes them (--raw=OUT too, and -- before
 // a name starting with '-'); --help and --version. Exit status: 0 done, 1
 // failed or refused (one line on standard error says why; every file is left
@@ -24,6 +29,7 @@
 #include "support/command_line/command_line.h"
 #include "support/georeference/georeference.h"
 #include "trakpic/background_program.h"
+#include "trakpic/map_raster.h"
 #include "trakpic/nearest_colour.h"
 #include "trakpic/output_checks.h"
 #include "trakpic/output_files.h"
@@ -32,6 +38,7 @@
 #include "trakpic/preview_png.h"
 #include "trakpic/screen_picture.h"
 #include "trakpic/screen_scaling.h"
+#include "trakpic/tile_map.h"
 
 namespace {
 
@@ -39,8 +46,9 @@ constexpr int kDone = kToolDone;
 constexpr int kFailed = 1;
 
 constexpr const char* kUsage =
-    "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
-    " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]";
+    "usage: trakpic PICTURE.png|jpg|tif NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
+    " [--bounds SOUTH,WEST,NORTH,EAST] [--projection web-mercator|plate-carree],"
+    " or trakpic --tiles MAP.mbtiles --bounds SOUTH,WEST,NORTH,EAST NAME.EXE [...]";
 constexpr const char* kDefaultPaletteName = "TRAKO.PAL";
 // Nothing is shown for work that ends within about half a second on a
 // terminal or two seconds elsewhere; a terminal line changes at most ten
@@ -54,6 +62,7 @@ struct Request {
   std::string palettePath;  // empty: the default
   std::string rawPath;      // empty: none
   std::string previewPath;  // empty: none
+  std::string tilesPath;    // empty: the picture is the first name
   std::string boundsText;   // empty: no georeference
   std::string projectionText;
   GeoBounds bounds;
@@ -70,28 +79,41 @@ constexpr OptionRow kOptions[] = {
     {"palette", &Request::palettePath, "a file name"},
     {"raw", &Request::rawPath, "a file name"},
     {"preview", &Request::previewPath, "a file name"},
+    {"tiles", &Request::tilesPath, "an MBTiles file"},
     {"bounds", &Request::boundsText, "SOUTH,WEST,NORTH,EAST"},
     {"projection", &Request::projectionText, "web-mercator or plate-carree"},
 };
 
+constexpr const char* kProjectionNeedsBounds = "--projection needs --bounds";
+
 // --bounds in the projection --projection names (Web Mercator by default).
+// --projection alone serves a map, which has bounds of its own; a tile map
+// is Web Mercator and needs bounds.
 bool ParseGeoreferenceOptions(Request* request, std::string* whyNot) {
-  if (request->boundsText.empty()) {
-    if (!request->projectionText.empty()) *whyNot = "--projection needs --bounds";
-    return request->projectionText.empty();
-  }
   if (!request->projectionText.empty() && !ParseProjection(request->projectionText, &request->projection, whyNot))
     return false;
+  if (!request->tilesPath.empty()) {
+    if (request->boundsText.empty()) {
+      *whyNot = "--tiles needs --bounds";
+      return false;
+    }
+    if (request->projection != MapProjection::kWebMercator) {
+      *whyNot = "tiles are in the web-mercator projection; --projection plate-carree does not go with --tiles";
+      return false;
+    }
+  }
+  if (request->boundsText.empty()) return true;
   return ParseBounds(request->boundsText, request->projection, &request->bounds, whyNot);
 }
 
 // The georeference comment line for a picture of this size, or nothing
-// without --bounds.
-std::string GeoreferenceComment(const Request& request, int pictureWidth, int pictureHeight) {
-  if (request.boundsText.empty()) return "";
+// without bounds.
+std::string GeoreferenceComment(const GeoBounds* bounds, MapProjection projection, int pictureWidth,
+                                int pictureHeight) {
+  if (bounds == nullptr) return "";
   Georeference georeference;
-  georeference.bounds = request.bounds;
-  georeference.projection = request.projection;
+  georeference.bounds = *bounds;
+  georeference.projection = projection;
   georeference.pictureWidth = pictureWidth;
   georeference.pictureHeight = pictureHeight;
   FitOnScreen(pictureWidth, pictureHeight, &georeference.left, &georeference.top, &georeference.width,
@@ -108,12 +130,15 @@ bool ParseArguments(int argc, char** argv, Request* request, ToolCommandLine* li
                        }});
   if (!ParseToolCommandLine(argc, argv, options, line, whyNot)) return false;
   if (line->help || line->version) return true;
-  if (line->names.size() != 2) {
-    *whyNot = line->names.size() < 2 ? "a picture and a program name are needed" : "too many file names";
+  const size_t names = request->tilesPath.empty() ? 2 : 1;
+  if (line->names.size() != names) {
+    *whyNot = line->names.size() > names ? "too many file names"
+              : names == 2             ? "a picture and a program name are needed"
+                                       : "a program name is needed";
     return false;
   }
-  request->picturePath = line->names[0];
-  request->programPath = line->names[1];
+  request->picturePath = names == 2 ? line->names[0] : request->tilesPath;
+  request->programPath = line->names.back();
   return ParseGeoreferenceOptions(request, whyNot);
 }
 
@@ -165,13 +190,62 @@ bool Fill(PendingFile* file, const std::vector<uint8_t>& bytes, std::vector<Pend
   return false;
 }
 
+// Where the picture's source says it lies, and the notes to print once the
+// program is made.
+struct SourcePlace {
+  bool hasBounds = false;
+  GeoBounds bounds;
+  TilePlacement tiles;  // of a tile map
+  std::vector<std::string> notes;
+};
+
+// Opens the picture, map or tile map the request names and finds its
+// bounds: a map's own (or --bounds, which crop it), else --bounds. Returns
+// kDone, or kFailed or kToolWrongUsage with whyNot set.
+int OpenSource(const Request& request, PictureFile* picture, SourcePlace* place, std::string* whyNot) {
+  const bool bounds = !request.boundsText.empty();
+  if (!request.tilesPath.empty()) {
+    if (!OpenTileMap(request.tilesPath, request.bounds, &picture->tiles, &place->tiles, whyNot)) return kFailed;
+    picture->kind = PictureKind::kTileMap;
+    picture->path = request.tilesPath;
+    place->hasBounds = true;
+    place->bounds = request.bounds;
+    return kDone;
+  }
+  if (!OpenPicture(request.picturePath, picture, whyNot)) return kFailed;
+  if (picture->kind == PictureKind::kMapRaster) {
+    MapPlacement map;
+    if (!PlaceMapRaster(picture->raster, request.projection, bounds ? &request.bounds : nullptr, &map, whyNot)) {
+      ClosePicture(picture);
+      return kFailed;
+    }
+    if (map.georeferenced) {
+      place->hasBounds = true;
+      place->bounds = bounds ? request.bounds : map.bounds;
+      return kDone;
+    }
+    place->notes.push_back(request.picturePath + " has no georeference; it is read as a plain picture");
+  }
+  if (!bounds && !request.projectionText.empty()) {
+    ClosePicture(picture);
+    *whyNot = kProjectionNeedsBounds;
+    return kToolWrongUsage;
+  }
+  place->hasBounds = bounds;
+  place->bounds = request.bounds;
+  return kDone;
+}
+
 int MakeProgram(const Request& request, const OutputModes& modes) {
   std::string whyNot;
   Palette palette;
   std::string palettePath = request.palettePath.empty() ? DefaultPalettePath() : request.palettePath;
   if (!ReadPaletteFile(palettePath, &palette, &whyNot)) return Fail(whyNot);
   PictureFile picture;
-  if (!OpenPicture(request.picturePath, &picture, &whyNot)) return Fail(whyNot);
+  SourcePlace place;
+  const int opened = OpenSource(request, &picture, &place, &whyNot);
+  if (opened == kToolWrongUsage) return WrongUsage("trakpic", kUsage, whyNot);
+  if (opened != kDone) return Fail(whyNot);
 
   // Nothing is written over an input or twice, and each output gets its
   // temporary before the long work, so an unwritable folder is told at once.
@@ -201,6 +275,10 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   PictureSize size;
   bool made = MakeScreenPicture(&picture, &table, &progress, &screen, &size, &whyNot);
   EndProgress(&progress);
+  if (made && picture.kind == PictureKind::kTileMap && MissingTiles(picture.tiles) > 0)
+    place.notes.push_back(std::to_string(MissingTiles(picture.tiles)) + " of the " +
+                          std::to_string(place.tiles.tiles) + " tiles at zoom " + std::to_string(place.tiles.zoom) +
+                          " are missing from " + request.picturePath + "; they are left as colour 0");
   ClosePicture(&picture);
   if (!made) {
     DiscardFiles(&pending);
@@ -208,7 +286,8 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   }
 
   // Everything is complete in the temporaries before any is renamed.
-  const std::string georeference = GeoreferenceComment(request, size.width, size.height);
+  const std::string georeference =
+      GeoreferenceComment(place.hasBounds ? &place.bounds : nullptr, request.projection, size.width, size.height);
   size_t next = 0;
   if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
   if (!request.previewPath.empty()) {
@@ -227,6 +306,7 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   FitOnScreen(size.width, size.height, &left, &top, &width, &height);
   std::printf("trakpic: %s made from %s (%d x %d, shown %d x %d at %d, %d)\n", request.programPath.c_str(),
               request.picturePath.c_str(), size.width, size.height, width, height, left, top);
+  for (const std::string& note : place.notes) std::fprintf(stderr, "trakpic: note: %s\n", note.c_str());
   WarnAboutName(name);
   return kDone;
 }

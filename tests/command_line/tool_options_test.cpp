@@ -15,8 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 const char kPicUsage[] =
-    "usage: trakpic PICTURE.png|jpg NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
-    " [--bounds SOUTH,WEST,NORTH,EAST [--projection web-mercator|plate-carree]]\n";
+    "usage: trakpic PICTURE.png|jpg|tif NAME.EXE [--palette FILE.PAL] [--raw OUT] [--preview OUT.png]"
+    " [--bounds SOUTH,WEST,NORTH,EAST] [--projection web-mercator|plate-carree],"
+    " or trakpic --tiles MAP.mbtiles --bounds SOUTH,WEST,NORTH,EAST NAME.EXE [...]\n";
 const char kGpxUsage[] =
     "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]\n"
     "       trakgpx TRIP.TRP OUT.gpx\n";
