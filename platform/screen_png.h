@@ -14,7 +14,6 @@ bool SaveScreenPng(const std::string& path);
 
 // Any picture of palette indices (row by row, width x height) with its
 // palette (256 x red, green, blue, 8 bits each) as the bytes of such a PNG,
-// compressed for speed: a map picture comes out about 5% larger in half the
-// time. False when libpng fails.
+// compressed for speed with libdeflate. False when memory runs out.
 bool EncodePalettedPng(const uint8_t* pixels, int width, int height, const uint8_t rgb8[kPaletteBytes],
                        std::vector<uint8_t>* bytes);

@@ -206,6 +206,12 @@ TEST(RenderAnimation, AFrameFolderHoldsTheAnimationsFramesAndTheHold) {
     const ScreenShot frame = ReadPicture(folder.path / "frames" / expected[n - 1]);
     EXPECT_TRUE(SameScreen(frame, gif.frames[std::min(n, 6) - 1].picture)) << expected[n - 1];
   }
+  // Each one whole and right as pngcheck reads PNG files: chunks, CRCs,
+  // the compressed pixels.
+  std::vector<std::string> paths;
+  for (const std::string& name : expected) paths.push_back("frames/" + name);
+  ProgramRun check = RunProgramWithArguments(folder.path, "/usr/bin/pngcheck", paths);
+  EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
 TEST(RenderAnimation, HalfSizeEndsOnTheHalfSizePicture) {
