@@ -34,14 +34,30 @@ bool PutGifFrame(FrameOutput& output, const Picture& frame, int index, std::stri
   return true;
 }
 
-// The waiting frames compressed side by side, one thread a core.
-std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictures, const uint8_t rgb8[kPaletteBytes]) {
-  std::vector<std::vector<uint8_t>> files(pictures.size());
+bool IsVideo(OutputKind kind) { return kind == OutputKind::Mp4 || kind == OutputKind::WebM; }
+
+// How often frame `index` is stored: the last one also for the hold.
+int Copies(const FramePlan& plan, int index) { return index == plan.frames - 1 ? 1 + HoldFrames(plan) : 1; }
+
+bool PutVideoFrame(FrameOutput& output, const Picture& frame, int index, std::string* whyNot) {
+  const VideoFormat format = output.kind == OutputKind::Mp4 ? VideoFormat::Mp4 : VideoFormat::WebM;
+  if (index == 0 && !StartVideo(output.target->temporary, format, frame.width, frame.height,
+                                output.plan.framesPerSecond, output.video, whyNot))
+    return CannotWrite(output, whyNot);
+  return AddVideoFrame(output.video, frame, output.rgb8, Copies(output.plan, index), whyNot) ||
+         CannotWrite(output, whyNot);
+}
+
+// The first `count` pictures compressed side by side into `files`, one
+// thread a core.
+void CompressAll(const std::vector<Picture>& pictures, std::size_t count, const uint8_t rgb8[kPaletteBytes],
+                 std::vector<std::vector<uint8_t>>& files) {
+  if (files.size() < count) files.resize(count);
   std::atomic<std::size_t> next{0};
   // A frame that cannot be compressed (memory ran out) stays empty and is
   // reported as not written; no exception leaves a thread.
   auto work = [&]() noexcept {
-    for (std::size_t i = next++; i < pictures.size(); i = next++) {
+    for (std::size_t i = next++; i < count; i = next++) {
       const Picture& picture = pictures[i];
       try {
         if (!EncodePalettedPng(picture.pixels.data(), picture.width, picture.height, rgb8, &files[i]))
@@ -51,7 +67,7 @@ std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictur
       }
     }
   };
-  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), pictures.size());
+  const std::size_t threads = std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), count);
   std::vector<std::thread> helpers;
   {
     // The helpers start with the ending signals blocked, so one comes to the
@@ -67,25 +83,24 @@ std::vector<std::vector<uint8_t>> CompressAll(const std::vector<Picture>& pictur
   }
   work();
   for (std::thread& helper : helpers) helper.join();
-  return files;
 }
 
 // Compresses and writes the waiting frames; the plan's last one as often as
 // the hold asks.
 bool WriteWaiting(FrameOutput& output, std::string* whyNot) {
-  const std::vector<std::vector<uint8_t>> files = CompressAll(output.waiting, output.rgb8);
-  for (const std::vector<uint8_t>& file : files) {
+  CompressAll(output.waiting, output.waitingCount, output.rgb8, output.files);
+  for (std::size_t i = 0; i < output.waitingCount; ++i) {
+    const std::vector<uint8_t>& file = output.files[i];
     const int index = output.written;
     if (file.empty()) {
       *whyNot = "cannot compress frame " + std::to_string(index + 1);
       return CannotWrite(output, whyNot);
     }
-    const int copies = index == output.plan.frames - 1 ? 1 + HoldFrames(output.plan) : 1;
-    for (int copy = 0; copy < copies; ++copy)
+    for (int copy = 0; copy < Copies(output.plan, index); ++copy)
       if (!WriteFileInFolder(*output.target, FrameFileName(index + 1 + copy), file, whyNot)) return false;
     ++output.written;
   }
-  output.waiting.clear();
+  output.waitingCount = 0;
   return true;
 }
 
@@ -113,16 +128,30 @@ FrameOutput StartFrameOutput(OutputKind kind, const OutputTarget& target, const 
 
 bool PutFrame(FrameOutput& output, const Picture& frame, int index, std::string* whyNot) {
   if (output.kind == OutputKind::Gif) return PutGifFrame(output, frame, index, whyNot);
-  output.waiting.push_back(frame);
-  return output.waiting.size() < BatchFrames() || WriteWaiting(output, whyNot);
+  if (IsVideo(output.kind)) return PutVideoFrame(output, frame, index, whyNot);
+  // Into a picture of an earlier batch where there is one: its memory stays.
+  if (output.waitingCount < output.waiting.size()) {
+    output.waiting[output.waitingCount] = frame;
+  } else {
+    output.waiting.push_back(frame);
+  }
+  ++output.waitingCount;
+  return output.waitingCount < BatchFrames() || WriteWaiting(output, whyNot);
 }
 
 bool FinishFrames(FrameOutput& output, std::string* whyNot) {
   if (output.kind == OutputKind::Gif) return FinishGif(output.gif, whyNot) || CannotWrite(output, whyNot);
+  if (IsVideo(output.kind)) return FinishVideo(output.video, whyNot) || CannotWrite(output, whyNot);
   return WriteWaiting(output, whyNot);
 }
 
 void AbandonFrames(FrameOutput& output) {
   AbandonGif(output.gif);
-  output.waiting.clear();
+  AbandonVideo(output.video);
+  output.waitingCount = 0;
+}
+
+int StoredFrames(const FrameOutput& output) {
+  const bool held = output.kind == OutputKind::FrameFolder || IsVideo(output.kind);
+  return output.plan.frames + (held ? HoldFrames(output.plan) : 0);
 }

@@ -1,7 +1,8 @@
-// Where the frames of the replay go: the animated GIF, or numbered PNG files
-// ("frame-00001.png" on) in the frame folder, the last one repeated for the
-// hold. A folder's frames are compressed a batch at a time on all the
-// machine's cores, then written in their order.
+// Where the frames of the replay go: the animated GIF, numbered PNG files
+// ("frame-00001.png" on) in the frame folder, or the video; the folder and the
+// video repeat the last frame for the hold. A folder's frames are compressed
+// a batch at a time on all the machine's cores, then written in their order.
+// An output's buffers are kept from frame to frame.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "trakrender/gif_writer.h"
 #include "trakrender/output_target.h"
 #include "trakrender/render_options.h"
+#include "trakrender/video_writer.h"
 
 struct FrameOutput {
   OutputKind kind = OutputKind::Gif;
@@ -21,8 +23,11 @@ struct FrameOutput {
   FramePlan plan;
   uint8_t rgb8[kPaletteBytes] = {};
   GifOutput gif;
+  VideoOutput video;
   Picture shown;                 // the animation: what a viewer shows before the next frame
-  std::vector<Picture> waiting;  // the folder: frames not yet compressed
+  std::vector<Picture> waiting;  // the folder: frames not yet compressed (the first `waitingCount`)
+  std::size_t waitingCount = 0;
+  std::vector<std::vector<uint8_t>> files;  // the folder: the waiting frames compressed
   int written = 0;               // the folder: frames written so far
 };
 
@@ -37,3 +42,7 @@ void AbandonFrames(FrameOutput& output);
 
 // The frame folder's file of frame number n (1 on).
 std::string FrameFileName(int number);
+
+// The frames the output holds: the plan's, and for a folder or a video the
+// copies of the last for the hold.
+int StoredFrames(const FrameOutput& output);

@@ -60,7 +60,7 @@ bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarg
     AbandonFrames(output);
     return false;
   }
-  const int files = output.plan.frames + (request.kind == OutputKind::FrameFolder ? HoldFrames(output.plan) : 0);
+  const int files = StoredFrames(output);
   char timing[96];
   std::snprintf(timing, sizeof timing, "%d element%s a frame, %d frames a second, the last held %.2f s",
                 output.plan.elementsPerFrame, output.plan.elementsPerFrame == 1 ? "" : "s",

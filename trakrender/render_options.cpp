@@ -55,6 +55,14 @@ bool KindOfOutput(const std::string& path, OutputKind* kind) {
     *kind = OutputKind::Gif;
     return true;
   }
+  if (EndsWith(lower, ".mp4")) {
+    *kind = OutputKind::Mp4;
+    return true;
+  }
+  if (EndsWith(lower, ".webm")) {
+    *kind = OutputKind::WebM;
+    return true;
+  }
   return false;
 }
 
@@ -116,7 +124,8 @@ bool ParseRenderArguments(int argc, char** argv, RenderRequest* request, std::st
   request->outputPath = line.names[1];
   if (!KindOfOutput(request->outputPath, &request->kind)) {
     *whyNot = "the output " + request->outputPath +
-              " must end in .png (a picture) or .gif (an animation), or be a folder name ending in / (frames)";
+              " must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), or be a folder name"
+              " ending in / (frames)";
     return false;
   }
   return true;

@@ -1,9 +1,10 @@
 // trakrender: a trip replayed as the player replays it, for people without
-// TRAK: one picture of the finished route, an animated GIF of the replay, or
-// the replay's frames as numbered PNG files for a video.
+// TRAK: one picture of the finished route, an animated GIF of the replay, the
+// replay as a video (MP4 or WebM), or its frames as numbered PNG files.
 //
-//   trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/ [--panel] [--fps N]
-//              [--elements-per-frame N] [--hold S] [--scale 1|2]
+//   trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm
+//              [--panel] [--fps N] [--elements-per-frame N] [--hold S]
+//              [--scale 1|2]
 //
 // Run in a folder that holds the trip's picture program and the player's
 // palette (and, with --panel, its icons), as the player is. It never opens a

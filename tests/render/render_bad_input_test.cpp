@@ -95,6 +95,10 @@ TEST(RenderBadInput, EachIsRefusedInOneLineAndLeavesNothing) {
        "trakrender: cannot write VYLET.TRP/out.gif: Not a directory"},
       {"over a folder", [](const TestFolder& f) { fs::create_directory(f.path / "out.png"); },
        {"VYLET.TRP", "out.png"}, "trakrender: cannot write out.png: Is a directory"},
+      {"a video into a missing folder", nullptr, {"VYLET.TRP", "nowhere/out.mp4"},
+       "trakrender: cannot write nowhere/out.mp4: No such file or directory"},
+      {"a video over a folder", [](const TestFolder& f) { fs::create_directory(f.path / "out.webm"); },
+       {"VYLET.TRP", "out.webm"}, "trakrender: cannot write out.webm: Is a directory"},
       {"frames over a file", nullptr, {"VYLET.TRP", "VYLET.TRP/"},
        "trakrender: cannot write VYLET.TRP/: Not a directory"},
       {"frames into a folder with files",
@@ -131,8 +135,8 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
       {{"VYLET.TRP"}, "trakrender: a trip file and an output name are needed"},
       {{"VYLET.TRP", "a.png", "b.png"}, "trakrender: too many names"},
       {{"VYLET.TRP", "out.jpg"},
-       "trakrender: the output out.jpg must end in .png (a picture) or .gif (an animation), or be a folder name "
-       "ending in / (frames)"},
+       "trakrender: the output out.jpg must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), "
+       "or be a folder name ending in / (frames)"},
       {{"VYLET.TRP", "out.gif", "--fps", "0"}, "trakrender: --fps takes a whole number from 1 to 50, not \"0\""},
       {{"VYLET.TRP", "out.gif", "--fps=51"}, "trakrender: --fps takes a whole number from 1 to 50, not \"51\""},
       {{"VYLET.TRP", "out.gif", "--fps", "2.5"}, "trakrender: --fps takes a whole number from 1 to 50, not \"2.5\""},
@@ -151,22 +155,31 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
     ProgramRun run = RunRender(folder, arguments);
     EXPECT_EQ(run.exitCode, 2) << line;
     EXPECT_EQ(run.err,
-              line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/ [--panel] [--fps N] "
-                     "[--elements-per-frame N] [--hold S] [--scale 1|2]\n");
+              line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm [--panel] "
+                     "[--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]\n");
   }
   EXPECT_EQ(FolderNames(folder.path), before);
 }
 
 TEST(RenderBadInput, AWriteThatFailsHalfWayLeavesNothing) {
-  TestFolder folder;
-  const std::vector<std::string> before = FolderNames(folder.path);
-  // Room for the screen file (786,432 bytes), not for the whole animation.
-  ProgramRun run = RunProgramWithArguments(folder.path, "/usr/bin/prlimit",
-                                           {"--fsize=900000", "./trakrender", "VYLET.TRP", "vylet.gif", "--panel",
-                                            "--elements-per-frame", "1"});
-  EXPECT_EQ(run.exitCode, 1);
-  EXPECT_EQ(ErrorsBesideProgress(run), "trakrender: cannot write vylet.gif: File too large\n");
-  EXPECT_EQ(FolderNames(folder.path), before);
+  // Each output some 1.2 MB or more.
+  const std::vector<std::vector<std::string>> cases = {
+      {"vylet.gif", "--panel", "--elements-per-frame", "1"},
+      {"vylet.mp4", "--panel", "--fps", "50"},
+      {"vylet.webm", "--panel"},
+  };
+  for (const std::vector<std::string>& options : cases) {
+    SCOPED_TRACE(options[0]);
+    TestFolder folder;
+    const std::vector<std::string> before = FolderNames(folder.path);
+    // Room for the screen file (786,432 bytes), not for the whole output.
+    std::vector<std::string> arguments = {"--fsize=900000", "./trakrender", "VYLET.TRP"};
+    arguments.insert(arguments.end(), options.begin(), options.end());
+    ProgramRun run = RunProgramWithArguments(folder.path, "/usr/bin/prlimit", arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(ErrorsBesideProgress(run), "trakrender: cannot write " + options[0] + ": File too large\n");
+    EXPECT_EQ(FolderNames(folder.path), before);
+  }
 }
 
 TEST(RenderBadInput, WhatAKilledRunLeftIsRemovedByTheNextRun) {
@@ -209,15 +222,20 @@ bool HasEntryStartingWith(const fs::path& folder, const std::string& start) {
   return false;
 }
 
+// LONG.TRP: 5000 elements, the zigzag of 60 strokes again and again.
+void WriteLongTrip(const TestFolder& folder) {
+  WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
+  TripDocument trip = ZigzagTrip(60, "BUSY.EXE");
+  trip.segmentCount = 5000;
+  for (int k = 62; k <= 5000; ++k) trip.track[k] = trip.track[2 + (k - 2) % 60];
+  WriteTrip(folder, "LONG.TRP", trip);
+}
+
 TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
   for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(signalNumber);
     TestFolder folder;
-    WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
-    TripDocument trip = ZigzagTrip(60, "BUSY.EXE");
-    trip.segmentCount = 5000;
-    for (int k = 62; k <= 5000; ++k) trip.track[k] = trip.track[2 + (k - 2) % 60];
-    WriteTrip(folder, "LONG.TRP", trip);
+    WriteLongTrip(folder);
     const std::vector<std::string> before = FolderNames(folder.path);
 
     const pid_t render = fork();
@@ -242,6 +260,38 @@ TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
     EXPECT_EQ(FolderNames(folder.path), before);
     for (const fs::path& privateFolder : PrivateFolders())
       EXPECT_FALSE(HasEntryStartingWith(privateFolder, "screen-" + std::to_string(render) + "-")) << privateFolder;
+  }
+}
+
+TEST(RenderBadInput, AnEndingSignalWhileAVideoIsWrittenLeavesNothing) {
+  const std::vector<std::pair<std::string, int>> cases = {{"long.mp4", SIGTERM}, {"long.webm", SIGINT}};
+  for (const auto& [output, signalNumber] : cases) {
+    SCOPED_TRACE(output);
+    TestFolder folder;
+    WriteLongTrip(folder);
+    const std::vector<std::string> before = FolderNames(folder.path);
+
+    const pid_t render = fork();
+    if (render == 0) {
+      if (chdir(folder.path.c_str()) != 0) _exit(126);
+      execl("./trakrender", "trakrender", "LONG.TRP", output.c_str(), "--elements-per-frame", "1",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Until the video being written has grown past its first frames.
+    bool writing = false;
+    for (int wait = 0; wait < 4000 && !writing; ++wait) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      std::error_code error;
+      for (const std::string& name : FolderNames(folder.path))
+        if (name.rfind(".trakrender-", 0) == 0 && fs::file_size(folder.path / name, error) > 100000) writing = true;
+    }
+    EXPECT_TRUE(writing);
+    kill(render, signalNumber);
+    int status = 0;
+    waitpid(render, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+    EXPECT_EQ(FolderNames(folder.path), before);
   }
 }
 
