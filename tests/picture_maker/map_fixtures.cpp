@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <stdexcept>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -26,13 +27,25 @@ OGRSpatialReferenceH ReferenceOf(int epsg) {
   return reference;
 }
 
+// One transformation for each pair of coordinate systems, kept: making one
+// costs far more than using it, and maps transform every pixel.
+struct Transformations {
+  std::map<std::pair<int, int>, OGRCoordinateTransformationH> made;
+  ~Transformations() {
+    for (auto& [pair, transformation] : made) OCTDestroyCoordinateTransformation(transformation);
+  }
+};
+
 std::array<double, 2> Transform(int from, int to, double x, double y) {
-  OGRSpatialReferenceH a = ReferenceOf(from), b = ReferenceOf(to);
-  OGRCoordinateTransformationH transformation = OCTNewCoordinateTransformation(a, b);
+  static Transformations kept;
+  OGRCoordinateTransformationH& transformation = kept.made[{from, to}];
+  if (transformation == nullptr) {
+    OGRSpatialReferenceH a = ReferenceOf(from), b = ReferenceOf(to);
+    transformation = OCTNewCoordinateTransformation(a, b);
+    OSRDestroySpatialReference(a);
+    OSRDestroySpatialReference(b);
+  }
   OCTTransform(transformation, 1, &x, &y, nullptr);
-  OCTDestroyCoordinateTransformation(transformation);
-  OSRDestroySpatialReference(a);
-  OSRDestroySpatialReference(b);
   return {x, y};
 }
 
