@@ -15,6 +15,7 @@
 #include "trakrender/input_check.h"
 #include "trakrender/output_target.h"
 #include "trakrender/replay.h"
+#include "trakrender/web_page.h"
 
 namespace {
 
@@ -27,6 +28,7 @@ bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarg
             std::string* whyNot) {
   if (!OpenReplayScreen(request.panel, whyNot)) return false;
   UseReplayTrip(loaded);
+  if (request.kind == OutputKind::WebPage) return WriteWebPage(request, target, summary, whyNot);
   ReplayWalk walk = BeginReplay(request.panel);
   FrameMaker maker = StartFrameMaker(request.scale);
   Progress progress =
@@ -89,7 +91,9 @@ bool RenderToOutput(const RenderRequest& request, std::string* summary, std::str
   whyNot->clear();
   // Large for the stack: five thousand route elements.
   auto loaded = std::make_unique<TripDocument>();
-  if (!ReadReplayTrip(request.tripPath, *loaded, whyNot) || !CheckPlayerFiles(request.panel, whyNot)) return false;
+  // A web page can turn the panel on, so it needs the icons too.
+  const bool icons = request.panel || request.kind == OutputKind::WebPage;
+  if (!ReadReplayTrip(request.tripPath, *loaded, whyNot) || !CheckPlayerFiles(icons, whyNot)) return false;
   OutputTarget target;
   const bool opened = request.kind == OutputKind::FrameFolder ? OpenOutputFolder(request.outputPath, &target, whyNot)
                                                               : OpenOutputFile(request.outputPath, &target, whyNot);

@@ -63,6 +63,10 @@ bool KindOfOutput(const std::string& path, OutputKind* kind) {
     *kind = OutputKind::WebM;
     return true;
   }
+  if (EndsWith(lower, ".html")) {
+    *kind = OutputKind::WebPage;
+    return true;
+  }
   return false;
 }
 
@@ -124,8 +128,8 @@ bool ParseRenderArguments(int argc, char** argv, RenderRequest* request, std::st
   request->outputPath = line.names[1];
   if (!KindOfOutput(request->outputPath, &request->kind)) {
     *whyNot = "the output " + request->outputPath +
-              " must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), or be a folder name"
-              " ending in / (frames)";
+              " must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), .html (a web"
+              " page), or be a folder name ending in / (frames)";
     return false;
   }
   return true;

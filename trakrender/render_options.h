@@ -6,8 +6,9 @@
 
 // OUTPUT.png: the finished pass as one picture; OUTPUT.gif: the replay as an
 // animation; OUTPUT/ (a name ending in '/'): the animation's frames as
-// numbered PNG files; OUTPUT.mp4 and OUTPUT.webm: the animation as a video.
-enum class OutputKind { Png, Gif, FrameFolder, Mp4, WebM };
+// numbered PNG files; OUTPUT.mp4 and OUTPUT.webm: the animation as a video;
+// OUTPUT.html: a web page that replays the trip (web_page.h).
+enum class OutputKind { Png, Gif, FrameFolder, Mp4, WebM, WebPage };
 
 struct RenderRequest {
   std::string tripPath;
@@ -25,8 +26,8 @@ struct RenderRequest {
 constexpr int kLongestReplaySeconds = 20;
 
 constexpr const char* kRenderUsage =
-    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm [--panel] [--fps N] [--elements-per-frame N]"
-    " [--hold S] [--scale 1|2]";
+    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html [--panel] [--fps N]"
+    " [--elements-per-frame N] [--hold S] [--scale 1|2]";
 
 // Reads the arguments into the request; false with one line saying what is
 // wrong (an unknown option, a value out of its range, an output name of no

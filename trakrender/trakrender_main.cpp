@@ -1,9 +1,10 @@
 // trakrender: a trip replayed as the player replays it, for people without
 // TRAK: one picture of the finished route, an animated GIF of the replay, the
-// replay as a video (MP4 or WebM), or its frames as numbered PNG files.
+// replay as a video (MP4 or WebM), its frames as numbered PNG files, or a
+// web page that replays it in a browser.
 //
 //   trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm
-//              [--panel] [--fps N] [--elements-per-frame N] [--hold S]
+//              |OUTPUT.html [--panel] [--fps N] [--elements-per-frame N] [--hold S]
 //              [--scale 1|2]
 //
 // Run in a folder that holds the trip's picture program and the player's

@@ -22,7 +22,7 @@ const char kGpxUsage[] =
     "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]\n"
     "       trakgpx TRIP.TRP OUT.gpx\n";
 const char kRenderUsage[] =
-    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm [--panel] [--fps N]"
+    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html [--panel] [--fps N]"
     " [--elements-per-frame N] [--hold S] [--scale 1|2]\n";
 
 ProgramRun RunTool(const TestFolder& folder, const std::string& tool, const std::vector<std::string>& arguments) {

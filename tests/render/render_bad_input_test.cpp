@@ -136,7 +136,7 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
       {{"VYLET.TRP", "a.png", "b.png"}, "trakrender: too many names"},
       {{"VYLET.TRP", "out.jpg"},
        "trakrender: the output out.jpg must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), "
-       "or be a folder name ending in / (frames)"},
+       ".html (a web page), or be a folder name ending in / (frames)"},
       {{"VYLET.TRP", "out.gif", "--fps", "0"}, "trakrender: --fps takes a whole number from 1 to 50, not \"0\""},
       {{"VYLET.TRP", "out.gif", "--fps=51"}, "trakrender: --fps takes a whole number from 1 to 50, not \"51\""},
       {{"VYLET.TRP", "out.gif", "--fps", "2.5"}, "trakrender: --fps takes a whole number from 1 to 50, not \"2.5\""},
@@ -155,8 +155,8 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
     ProgramRun run = RunRender(folder, arguments);
     EXPECT_EQ(run.exitCode, 2) << line;
     EXPECT_EQ(run.err,
-              line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm [--panel] "
-                     "[--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]\n");
+              line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html "
+                     "[--panel] [--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]\n");
   }
   EXPECT_EQ(FolderNames(folder.path), before);
 }
