@@ -55,6 +55,14 @@ TEST(InstalledCompanions, TrakpicTakesTheInstalledPaletteInAFolderWithoutOne) {
   EXPECT_EQ(FolderNames(installation.empty), (std::vector<std::string>{"WHITE.EXE", "white.png"}));
 }
 
+TEST(InstalledCompanions, TrakpicReadsAGeoTiffThroughItsInstalledMapReader) {
+  Installation installation;
+  fs::copy_file(TRAK_DEMO_GEOTIFF, installation.empty / "krajina-utm.tif");
+  ProgramRun run = RunCommand(installation, installation.empty, "trakpic", {"krajina-utm.tif", "MAPA.EXE"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(FileBytes(installation.empty / "MAPA.EXE").find("# TRAK georeference: bounds="), std::string::npos);
+}
+
 TEST(InstalledCompanions, TrakgpxAndTrakrenderWorkInATripFolder) {
   Installation installation;
   const fs::path folder = installation.TripFolderWith("trip", kTripFolderFiles);
