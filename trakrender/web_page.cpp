@@ -75,6 +75,9 @@ std::string Page(const std::string& data) {
   return "<!DOCTYPE html>\n<html lang=\"sk\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+         // An icon of its own, so a browser that shows the page from a web
+         // site does not ask the site for one.
+         "<link rel=\"icon\" href=\"data:,\">\n"
          "<title>" + title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
          "<canvas id=\"screen\" width=\"1024\" height=\"768\" aria-label=\"" + title + "\"></canvas>\n" +
          Controls() + "\n<script type=\"application/json\" id=\"trip\">" + data + "</script>\n<script>" +

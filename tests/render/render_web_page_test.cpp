@@ -372,8 +372,11 @@ TEST(RenderWebPage, NoRequestLeavesThePage) {
     EXPECT_EQ(refused, directive) << attempt << " " << why;
   }
   EXPECT_EQ(Evaluate(browser, "window.ran === undefined", &why), true);
-  for (const std::string& requested : RequestedUrls(browser))
-    if (requested != url && requested != "about:blank") EXPECT_TRUE(BlockedByPolicy(browser, requested)) << requested;
+  for (const std::string& requested : RequestedUrls(browser)) {
+    if (requested != url && requested != "about:blank") {
+      EXPECT_TRUE(BlockedByPolicy(browser, requested)) << requested;
+    }
+  }
 }
 
 // A trip trakrender refuses gives no page, and says why in one line.
