@@ -148,7 +148,7 @@ TEST(ManPages, EachRendersWithoutWarningsUnderItsName) {
       {"trakpl", "       trakpl - TRAK's player: replay a cycling trip over its map picture\n"},
       {"trakpic", "       trakpic - TRAK's picture maker: a PNG or JPEG as a background program\n"},
       {"trakgpx", "       trakgpx - TRAK's GPX converter: GPS rides to trips, and trips to GPX\n"},
-      {"trakrender", "       trakrender - TRAK's renderer: a trip's replay as a PNG, a GIF or frames\n"},
+      {"trakrender", "       trakrender - replays a TRAK trip as a PNG, GIF, video or web page\n"},
   };
   Installation installation;
   for (const Case& c : cases) {
