@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/demo_map_placement.h"
 #include "trakgpx/projection.h"
 #include "trakpic/background_program.h"
 
@@ -24,16 +25,6 @@ constexpr double kSpeedMetres = 5;        // a second
 constexpr double kJitterMetres = 3;
 constexpr int kRidingSeconds = 10 * 3600;
 constexpr int kDaySeconds = 24 * 3600;
-
-Georeference Picture() {
-  Georeference g;
-  g.bounds = GeoBounds{48.52, 18.90, 48.6787, 19.22};
-  g.pictureWidth = 1600;
-  g.pictureHeight = 1200;
-  g.width = 1024;
-  g.height = 768;
-  return g;
-}
 
 // A repeatable receiver jitter, -1..1.
 double Jitter(uint32_t* state) {
@@ -70,7 +61,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   const long points = std::atol(argv[3]);
-  const Georeference picture = Picture();
+  const Georeference picture = DemoMapPlacement();
   const std::vector<uint8_t> program =
       MakeBackgroundProgram(ScreenPicture(kScreenBytes, 7), "MAP.EXE", GeoreferenceLine(picture));
   std::ofstream(argv[2], std::ios::binary)

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/demo_map_placement.h"
 #include "trakgpx/gpx_to_trip.h"
 #include "trakgpx/projection.h"
 #include "trakgpx/route_shape.h"
@@ -23,19 +24,9 @@ namespace {
 
 constexpr int kRidePoints = 100000;
 
-Georeference Picture() {
-  Georeference g;
-  g.bounds = GeoBounds{48.52, 18.90, 48.6787, 19.22};
-  g.pictureWidth = 1600;
-  g.pictureHeight = 1200;
-  g.width = 1024;
-  g.height = 768;
-  return g;
-}
-
 // A ride that wanders over the whole picture with a receiver's jitter.
 std::string RideGpx() {
-  const Georeference picture = Picture();
+  const Georeference picture = DemoMapPlacement();
   std::string gpx =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<gpx version=\"1.1\" creator=\"bench\" "
       "xmlns=\"http://www.topografix.com/GPX/1/1\">\n<trk><name>Bench</name><trkseg>\n";
@@ -65,7 +56,7 @@ struct BenchFolder {
     std::string pattern = (fs::temp_directory_path() / "trakgpx-bench-XXXXXX").string();
     path = mkdtemp(pattern.data());
     std::ofstream(path / "ride.gpx", std::ios::binary) << RideGpx();
-    const Georeference picture = Picture();
+    const Georeference picture = DemoMapPlacement();
     const std::vector<uint8_t> program =
         MakeBackgroundProgram(ScreenPicture(kScreenBytes, 7), "MAP.EXE", GeoreferenceLine(picture));
     std::ofstream(path / "MAP.EXE", std::ios::binary)
@@ -109,7 +100,7 @@ void BM_ShapeRoute(benchmark::State& state) {
   GpxRide ride;
   std::string whyNot;
   ReadGpxFile((Folder().path / "ride.gpx").string(), GpxSelection{}, &ride, &whyNot);
-  const Georeference picture = Picture();
+  const Georeference picture = DemoMapPlacement();
   std::vector<ScreenSpot> spots;
   for (const GpxRidePoint& point : ride.points) spots.push_back(ProjectToScreen(picture, point.at));
   for (auto _ : state) benchmark::DoNotOptimize(ShapeRoute(spots));

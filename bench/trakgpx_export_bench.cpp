@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/demo_map_placement.h"
 #include "support/trip/trip_file.h"
 #include "trakgpx/trip_to_gpx.h"
 #include "trakpic/background_program.h"
@@ -16,16 +17,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-Georeference Picture() {
-  Georeference g;
-  g.bounds = GeoBounds{48.52, 18.90, 48.6787, 19.22};
-  g.pictureWidth = 1600;
-  g.pictureHeight = 1200;
-  g.width = 1024;
-  g.height = 768;
-  return g;
-}
 
 // A route that winds over the drawing area in one chain, with a break every
 // 500 elements, and notes along it.
@@ -62,7 +53,7 @@ struct BenchFolder {
     std::string pattern = (fs::temp_directory_path() / "trakgpx-export-bench-XXXXXX").string();
     path = mkdtemp(pattern.data());
     const std::vector<uint8_t> program =
-        MakeBackgroundProgram(ScreenPicture(kScreenBytes, 7), "MAP.EXE", GeoreferenceLine(Picture()));
+        MakeBackgroundProgram(ScreenPicture(kScreenBytes, 7), "MAP.EXE", GeoreferenceLine(DemoMapPlacement()));
     std::ofstream(path / "MAP.EXE", std::ios::binary)
         .write(reinterpret_cast<const char*>(program.data()), static_cast<std::streamsize>(program.size()));
     WriteTripFile(FullTrip(), (path / "FULL.TRP").string());
