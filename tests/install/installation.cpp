@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -41,7 +40,16 @@ ProgramRun RunCommand(const Installation& installation, const fs::path& folder, 
 ProgramRun RunCommandHeadless(const Installation& installation, const fs::path& folder, const std::string& command,
                               const std::vector<std::string>& arguments, const std::string& script) {
   const fs::path shots = installation.temp.path / "shots";
-  const std::string withShots = std::regex_replace(script, std::regex("(^|\n)shot "), "$1shot " + shots.string() + "/");
+  // Each line "shot NAME" saves into the test's folder of shots.
+  std::string withShots;
+  std::size_t start = 0;
+  while (start < script.size()) {
+    std::size_t end = script.find('\n', start);
+    end = end == std::string::npos ? script.size() : end + 1;
+    const std::string line = script.substr(start, end - start);
+    withShots += line.rfind("shot ", 0) == 0 ? "shot " + shots.string() + "/" + line.substr(5) : line;
+    start = end;
+  }
   static int scriptNumber = 0;
   const fs::path scriptPath = installation.temp.path / ("input-" + std::to_string(++scriptNumber) + ".script");
   std::ofstream(scriptPath, std::ios::binary) << withShots;
