@@ -53,39 +53,39 @@ double MercatorDown(double latitude) { return std::asinh(std::tan(latitude * kPi
 
 }  // namespace
 
-void WriteGeoTiff(const std::string& path, const GeoTiffSpec& spec) {
+void WriteGeoTiff(const std::string& path, const GeoTiffLayout& layout) {
   GDALAllRegister();
-  const GDALDataType type = spec.floatSamples ? GDT_Float32 : spec.sixteenBits ? GDT_UInt16 : GDT_Byte;
+  const GDALDataType type = layout.floatSamples ? GDT_Float32 : layout.sixteenBits ? GDT_UInt16 : GDT_Byte;
   const char* options[] = {"TILED=YES", "BLOCKXSIZE=64", "BLOCKYSIZE=64", "COMPRESS=DEFLATE", nullptr};
-  GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), spec.width, spec.height, spec.bands,
+  GDALDatasetH dataset = GDALCreate(GDALGetDriverByName("GTiff"), path.c_str(), layout.width, layout.height, layout.bands,
                                     type, const_cast<char**>(options));
   if (dataset == nullptr) throw std::runtime_error("cannot write " + path);
-  if (spec.epsg != 0) {
+  if (layout.epsg != 0) {
     double transform[6];
-    std::copy(spec.transform.begin(), spec.transform.end(), transform);
+    std::copy(layout.transform.begin(), layout.transform.end(), transform);
     GDALSetGeoTransform(dataset, transform);
-    OGRSpatialReferenceH reference = ReferenceOf(spec.epsg);
+    OGRSpatialReferenceH reference = ReferenceOf(layout.epsg);
     GDALSetSpatialRef(dataset, reference);
     OSRDestroySpatialReference(reference);
   }
-  if (spec.alpha)
-    GDALSetRasterColorInterpretation(GDALGetRasterBand(dataset, spec.bands), GCI_AlphaBand);
-  if (!spec.colourTable.empty()) {
+  if (layout.alpha)
+    GDALSetRasterColorInterpretation(GDALGetRasterBand(dataset, layout.bands), GCI_AlphaBand);
+  if (!layout.colourTable.empty()) {
     GDALColorTableH table = GDALCreateColorTable(GPI_RGB);
-    for (size_t i = 0; i < spec.colourTable.size(); ++i) {
-      GDALColorEntry entry = {spec.colourTable[i][0], spec.colourTable[i][1], spec.colourTable[i][2], 255};
+    for (size_t i = 0; i < layout.colourTable.size(); ++i) {
+      GDALColorEntry entry = {layout.colourTable[i][0], layout.colourTable[i][1], layout.colourTable[i][2], 255};
       GDALSetColorEntry(table, static_cast<int>(i), &entry);
     }
     GDALSetRasterColorTable(GDALGetRasterBand(dataset, 1), table);
     GDALDestroyColorTable(table);
   }
-  for (int b = 1; spec.hasNoData && b <= spec.bands - (spec.alpha ? 1 : 0); ++b)
-    GDALSetRasterNoDataValue(GDALGetRasterBand(dataset, b), spec.noData);
-  std::vector<double> row(spec.width);
-  for (int b = 0; b < spec.bands; ++b) {
-    for (int y = 0; y < spec.height; ++y) {
-      for (int x = 0; x < spec.width; ++x) row[x] = spec.sample(x, y)[b];
-      if (GDALRasterIO(GDALGetRasterBand(dataset, b + 1), GF_Write, 0, y, spec.width, 1, row.data(), spec.width, 1,
+  for (int b = 1; layout.hasNoData && b <= layout.bands - (layout.alpha ? 1 : 0); ++b)
+    GDALSetRasterNoDataValue(GDALGetRasterBand(dataset, b), layout.noData);
+  std::vector<double> row(layout.width);
+  for (int b = 0; b < layout.bands; ++b) {
+    for (int y = 0; y < layout.height; ++y) {
+      for (int x = 0; x < layout.width; ++x) row[x] = layout.sample(x, y)[b];
+      if (GDALRasterIO(GDALGetRasterBand(dataset, b + 1), GF_Write, 0, y, layout.width, 1, row.data(), layout.width, 1,
                        GDT_Float64, 0, 0) != CE_None)
         throw std::runtime_error("cannot write the pixels of " + path);
     }

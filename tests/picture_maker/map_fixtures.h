@@ -14,7 +14,7 @@
 // values of a pixel (as many as bands); for a colour table, band 1 is the
 // index. The geotransform is GDAL's: west edge, pixel width, 0, north edge,
 // 0, minus the pixel height, in the coordinate system's units.
-struct GeoTiffSpec {
+struct GeoTiffLayout {
   int epsg = 4326;
   std::array<double, 6> transform = {};
   int width = 0, height = 0;
@@ -27,7 +27,7 @@ struct GeoTiffSpec {
   double noData = 0;
   std::function<std::vector<double>(int x, int y)> sample;
 };
-void WriteGeoTiff(const std::string& path, const GeoTiffSpec& spec);
+void WriteGeoTiff(const std::string& path, const GeoTiffLayout& layout);
 
 // Longitude and latitude of a point given in a coordinate system's units,
 // and back (through GDAL's coordinate transformation).

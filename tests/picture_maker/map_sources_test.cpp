@@ -52,14 +52,14 @@ class MapSourceTest : public PictureMakerTest {
   // pixel.
   void WriteMarkerMap(const std::string& name, int epsg, std::array<uint8_t, 3> background,
                       std::array<uint8_t, 3> marker) {
-    GeoTiffSpec spec;
-    spec.epsg = epsg;
+    GeoTiffLayout layout;
+    layout.epsg = epsg;
     std::array<double, 2> northWest, southEast;
     if (epsg == 4326) {
       northWest = {kWest, kNorth};
       southEast = {kEast, kSouth};
-      spec.width = 560;
-      spec.height = 560;
+      layout.width = 560;
+      layout.height = 560;
     } else {
       // The UTM grid is turned against the meridians: a box around the area.
       std::array<double, 2> corners[] = {FromDegrees(epsg, kWest, kNorth), FromDegrees(epsg, kEast, kNorth),
@@ -69,19 +69,19 @@ class MapSourceTest : public PictureMakerTest {
         northWest = {std::min(northWest[0], c[0]), std::max(northWest[1], c[1])};
         southEast = {std::max(southEast[0], c[0]), std::min(southEast[1], c[1])};
       }
-      spec.width = static_cast<int>((southEast[0] - northWest[0]) / 40);
-      spec.height = static_cast<int>((northWest[1] - southEast[1]) / 40);
+      layout.width = static_cast<int>((southEast[0] - northWest[0]) / 40);
+      layout.height = static_cast<int>((northWest[1] - southEast[1]) / 40);
     }
-    const double pixelWidth = (southEast[0] - northWest[0]) / spec.width;
-    const double pixelHeight = (northWest[1] - southEast[1]) / spec.height;
-    spec.transform = {northWest[0], pixelWidth, 0, northWest[1], 0, -pixelHeight};
-    spec.sample = [&](int x, int y) {
+    const double pixelWidth = (southEast[0] - northWest[0]) / layout.width;
+    const double pixelHeight = (northWest[1] - southEast[1]) / layout.height;
+    layout.transform = {northWest[0], pixelWidth, 0, northWest[1], 0, -pixelHeight};
+    layout.sample = [&](int x, int y) {
       const double px = northWest[0] + (x + 0.5) * pixelWidth, py = northWest[1] - (y + 0.5) * pixelHeight;
       const std::array<double, 2> degrees = epsg == 4326 ? std::array<double, 2>{px, py} : ToDegrees(epsg, px, py);
       const std::array<uint8_t, 3>& rgb = OnMarker(degrees[0], degrees[1]) ? marker : background;
       return std::vector<double>{double(rgb[0]), double(rgb[1]), double(rgb[2])};
     };
-    WriteGeoTiff(In(name), spec);
+    WriteGeoTiff(In(name), layout);
   }
 
   // The mean position (pixel centres) of the pixels of one index within a
@@ -221,17 +221,17 @@ TEST_P(BandLayouts, ShowTheColourAndColourZeroWhereThereIsNoData) {
   }
   ASSERT_GT(colour[0], 40);
   const int index = IndexOfFlat(colour);
-  GeoTiffSpec spec;
-  spec.transform = {kWest, (kEast - kWest) / 200, 0, kNorth, 0, -(kNorth - kSouth) / 200};
-  spec.width = spec.height = 200;
-  spec.bands = c.bands;
-  spec.sixteenBits = c.sixteenBits;
-  spec.alpha = c.alpha;
-  spec.hasNoData = c.noData;
-  spec.noData = 0;
-  if (c.colourTable) spec.colourTable = {{0, 0, 0}, {9, 9, 9}, colour};
+  GeoTiffLayout layout;
+  layout.transform = {kWest, (kEast - kWest) / 200, 0, kNorth, 0, -(kNorth - kSouth) / 200};
+  layout.width = layout.height = 200;
+  layout.bands = c.bands;
+  layout.sixteenBits = c.sixteenBits;
+  layout.alpha = c.alpha;
+  layout.hasNoData = c.noData;
+  layout.noData = 0;
+  if (c.colourTable) layout.colourTable = {{0, 0, 0}, {9, 9, 9}, colour};
   const double scale = c.sixteenBits ? 257 : 1;
-  spec.sample = [&](int x, int) {
+  layout.sample = [&](int x, int) {
     const bool data = x < 100;
     std::vector<double> values;
     if (c.colourTable) return std::vector<double>{data ? 2.0 : 0.0};
@@ -240,7 +240,7 @@ TEST_P(BandLayouts, ShowTheColourAndColourZeroWhereThereIsNoData) {
     if (c.alpha) values.push_back(data ? 255 * scale : 0);
     return values;
   };
-  WriteGeoTiff(In("layout.tif"), spec);
+  WriteGeoTiff(In("layout.tif"), layout);
   RunResult run;
   const Screen screen = Run({"layout.tif", "L.EXE", "--projection", "plate-carree"}, &run);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -264,12 +264,12 @@ INSTANTIATE_TEST_SUITE_P(GeoTiffs, BandLayouts, ::testing::ValuesIn(kLayouts),
 TEST_F(MapSourceTest, ARasterWithoutGeoreferenceIsAPlainPictureWithANote) {
   const int index = UniqueColourIndices()[20];
   const std::array<uint8_t, 3> colour = ColourOf(index);
-  GeoTiffSpec spec;
-  spec.epsg = 0;
-  spec.width = 400;
-  spec.height = 300;
-  spec.sample = [&](int, int) { return std::vector<double>{double(colour[0]), double(colour[1]), double(colour[2])}; };
-  WriteGeoTiff(In("plain.tif"), spec);
+  GeoTiffLayout layout;
+  layout.epsg = 0;
+  layout.width = 400;
+  layout.height = 300;
+  layout.sample = [&](int, int) { return std::vector<double>{double(colour[0]), double(colour[1]), double(colour[2])}; };
+  WriteGeoTiff(In("plain.tif"), layout);
   RunResult run;
   const Screen screen = Run({"plain.tif", "P.EXE"}, &run);
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -449,12 +449,12 @@ class MapRefusals : public MapSourceTest, public ::testing::WithParamInterface<M
       case MapFixture::kTextNamedTif: WriteBytes(In("bad.tif"), {'n', 'o', '\n'}); break;
       case MapFixture::kFloatGeoTiff:
       case MapFixture::kGeoTiff: {
-        GeoTiffSpec spec;
-        spec.transform = {kWest, 0.003, 0, kNorth, 0, -0.002};
-        spec.width = spec.height = 100;
-        spec.floatSamples = setup == MapFixture::kFloatGeoTiff;
-        spec.sample = [](int, int) { return std::vector<double>{50, 60, 70}; };
-        WriteGeoTiff(In(setup == MapFixture::kGeoTiff ? "map.tif" : "float.tif"), spec);
+        GeoTiffLayout layout;
+        layout.transform = {kWest, 0.003, 0, kNorth, 0, -0.002};
+        layout.width = layout.height = 100;
+        layout.floatSamples = setup == MapFixture::kFloatGeoTiff;
+        layout.sample = [](int, int) { return std::vector<double>{50, 60, 70}; };
+        WriteGeoTiff(In(setup == MapFixture::kGeoTiff ? "map.tif" : "float.tif"), layout);
         break;
       }
       case MapFixture::kTextFile: WriteBytes(In("notes.mbtiles"), std::vector<uint8_t>(2000, 'x')); break;
