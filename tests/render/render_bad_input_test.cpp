@@ -231,67 +231,67 @@ void WriteLongTrip(const TestFolder& folder) {
   WriteTrip(folder, "LONG.TRP", trip);
 }
 
-TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
-  for (int signalNumber : {SIGINT, SIGTERM, SIGHUP}) {
-    SCOPED_TRACE(signalNumber);
-    TestFolder folder;
-    WriteLongTrip(folder);
-    const std::vector<std::string> before = FolderNames(folder.path);
-
-    const pid_t render = fork();
-    if (render == 0) {
-      if (chdir(folder.path.c_str()) != 0) _exit(126);
-      execl("./trakrender", "trakrender", "LONG.TRP", "frames/", "--panel", "--elements-per-frame", "1",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Until it has written a few frames into its folder.
-    bool writing = false;
-    for (int wait = 0; wait < 2000 && !writing; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      for (const std::string& name : FolderNames(folder.path))
-        if (name.rfind(".trakrender-", 0) == 0 && fs::exists(folder.path / name / "frame-00003.png")) writing = true;
-    }
-    EXPECT_TRUE(writing);
-    kill(render, signalNumber);
-    int status = 0;
-    waitpid(render, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
-    EXPECT_EQ(FolderNames(folder.path), before);
-    for (const fs::path& privateFolder : PrivateFolders())
-      EXPECT_FALSE(HasEntryStartingWith(privateFolder, "screen-" + std::to_string(render) + "-")) << privateFolder;
-  }
+// Whether the run's output, under its temporary name in the folder, is
+// being written: a frame folder past its third frame, a video file past its
+// first frames.
+bool FramesWritten(const fs::path& temporary) { return fs::exists(temporary / "frame-00003.png"); }
+bool VideoWritten(const fs::path& temporary) {
+  std::error_code error;
+  return fs::file_size(temporary, error) > 100000;
 }
 
-TEST(RenderBadInput, AnEndingSignalWhileAVideoIsWrittenLeavesNothing) {
-  const std::vector<std::pair<std::string, int>> cases = {{"long.mp4", SIGTERM}, {"long.webm", SIGINT}};
-  for (const auto& [output, signalNumber] : cases) {
-    SCOPED_TRACE(output);
-    TestFolder folder;
-    WriteLongTrip(folder);
-    const std::vector<std::string> before = FolderNames(folder.path);
+// Runs trakrender on LONG.TRP into output and sends the signal once the
+// output is being written: the run ends by the signal and leaves the folder
+// (and the private folders) as they were.
+void SignalWhileWritingLeavesNothing(const std::vector<std::string>& arguments, int signalNumber,
+                                     bool (*written)(const fs::path&)) {
+  TestFolder folder;
+  WriteLongTrip(folder);
+  const std::vector<std::string> before = FolderNames(folder.path);
 
-    const pid_t render = fork();
-    if (render == 0) {
-      if (chdir(folder.path.c_str()) != 0) _exit(126);
-      execl("./trakrender", "trakrender", "LONG.TRP", output.c_str(), "--elements-per-frame", "1",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    // Until the video being written has grown past its first frames.
-    bool writing = false;
-    for (int wait = 0; wait < 4000 && !writing; ++wait) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-      std::error_code error;
-      for (const std::string& name : FolderNames(folder.path))
-        if (name.rfind(".trakrender-", 0) == 0 && fs::file_size(folder.path / name, error) > 100000) writing = true;
-    }
-    EXPECT_TRUE(writing);
-    kill(render, signalNumber);
-    int status = 0;
-    waitpid(render, &status, 0);
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
-    EXPECT_EQ(FolderNames(folder.path), before);
+  std::vector<std::string> command = {"trakrender", "LONG.TRP"};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  std::vector<char*> argv;
+  for (std::string& argument : command) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  const pid_t render = fork();
+  if (render == 0) {
+    if (chdir(folder.path.c_str()) != 0) _exit(126);
+    execv("./trakrender", argv.data());
+    _exit(127);
+  }
+  bool writing = false;
+  for (int wait = 0; wait < 4000 && !writing; ++wait) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    for (const std::string& name : FolderNames(folder.path))
+      if (name.rfind(".trakrender-", 0) == 0 && written(folder.path / name)) writing = true;
+  }
+  EXPECT_TRUE(writing);
+  kill(render, signalNumber);
+  int status = 0;
+  waitpid(render, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signalNumber) << status;
+  EXPECT_EQ(FolderNames(folder.path), before);
+  for (const fs::path& privateFolder : PrivateFolders())
+    EXPECT_FALSE(HasEntryStartingWith(privateFolder, "screen-" + std::to_string(render) + "-")) << privateFolder;
+}
+
+TEST(RenderBadInput, AnEndingSignalLeavesNothing) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int signalNumber;
+    bool (*written)(const fs::path&);
+  };
+  const Case cases[] = {
+      {{"frames/", "--panel", "--elements-per-frame", "1"}, SIGINT, FramesWritten},
+      {{"frames/", "--panel", "--elements-per-frame", "1"}, SIGTERM, FramesWritten},
+      {{"frames/", "--panel", "--elements-per-frame", "1"}, SIGHUP, FramesWritten},
+      {{"long.mp4", "--elements-per-frame", "1"}, SIGTERM, VideoWritten},
+      {{"long.webm", "--elements-per-frame", "1"}, SIGINT, VideoWritten},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments.front() + ", signal " + std::to_string(c.signalNumber));
+    SignalWhileWritingLeavesNothing(c.arguments, c.signalNumber, c.written);
   }
 }
 
