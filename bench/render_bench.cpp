@@ -84,7 +84,7 @@ double OutputBytes(const fs::path& path) {
 void BM_Render(benchmark::State& state, OutputKind kind, bool panel) {
   BenchFolder folder;
   RenderRequest request;
-  request.tripPath = "RIDE.TRP";
+  request.tripPaths = {"RIDE.TRP"};
   request.outputPath = OutputName(kind);
   request.kind = kind;
   request.panel = panel;

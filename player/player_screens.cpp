@@ -45,14 +45,20 @@ void DrawBorders() {
 
 void PlayerRedraw() {
   RunBackground(trip.backgroundName);
+  DrawOverPicture();
+}
+
+void DrawOverPicture() {
   TitleLine(player.versionTitle);
   DetailsPanel();
-  if (player.panelOn) {
-    DrawBorders();
-    DrawIcon(kPlayerIconFileA, 870, 715);
-    DrawIcon(kPlayerIconFileB, 940, 715);
-  }
+  if (player.panelOn) DrawPanelFurniture();
   player.boxStale = true;
+}
+
+void DrawPanelFurniture() {
+  DrawBorders();
+  DrawIcon(kPlayerIconFileA, 870, 715);
+  DrawIcon(kPlayerIconFileB, 940, 715);
 }
 
 void DetailsPanel() {

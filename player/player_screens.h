@@ -7,6 +7,11 @@
 // line, the details and, with the panel on, the black borders and the icons.
 // Draws no track, notes, marker or status line: the walk draws them again.
 void PlayerRedraw();
+// What the redraw draws over the picture: the title line, the details and,
+// with the panel on, its furniture.
+void DrawOverPicture();
+// The panel's black borders and its two icons.
+void DrawPanelFurniture();
 
 // The description, text, distance and date at x 10, y 30 to 60, in colour 55
 // on boxes of colour 1.

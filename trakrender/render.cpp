@@ -15,6 +15,7 @@
 #include "trakrender/input_check.h"
 #include "trakrender/output_target.h"
 #include "trakrender/replay.h"
+#include "trakrender/trip_sequence.h"
 #include "trakrender/web_page.h"
 
 namespace {
@@ -23,21 +24,28 @@ namespace {
 constexpr ProgressPacing kProgressPacing{std::chrono::seconds(1), std::chrono::seconds(1),
                                          std::chrono::milliseconds(0)};
 
+// What the replay is made from, for the progress line: the trip, or how
+// many trips.
+std::string TripsNamed(const TripSequence& sequence) {
+  const std::size_t count = sequence.paths.size();
+  return count == 1 ? BaseName(sequence.paths.front()) : std::to_string(count) + " trips";
+}
+
 // The replay and its output; false with one line.
-bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarget& target, std::string* summary,
+bool Render(const RenderRequest& request, const TripSequence& sequence, OutputTarget& target, std::string* summary,
             std::string* whyNot) {
   if (!OpenReplayScreen(request.panel, whyNot)) return false;
-  UseReplayTrip(loaded);
-  if (request.kind == OutputKind::WebPage) return WriteWebPage(request, target, summary, whyNot);
-  ReplayWalk walk = BeginReplay(request.panel);
+  if (request.kind == OutputKind::WebPage) return WriteWebPage(request, sequence, target, summary, whyNot);
+  SequenceWalk walk = BeginSequence(sequence, request.panel);
   FrameMaker maker = StartFrameMaker(request.scale);
   Progress progress =
-      StartProgress("trakrender: " + BaseName(request.tripPath) + " -> " + request.outputPath, kProgressPacing);
+      StartProgress("trakrender: " + TripsNamed(sequence) + " -> " + request.outputPath, kProgressPacing);
   const std::string size = std::to_string(kScreenWidth / request.scale) + " x " +
                            std::to_string(kScreenHeight / request.scale);
+  const std::string elements = ElementsOf(sequence);
 
   if (request.kind == OutputKind::Png) {
-    AdvanceReplay(walk, walk.elements);
+    AdvanceSequence(walk, sequence.elements);
     TakeFrame(maker);
     std::vector<uint8_t> png;
     if (!EncodePalettedPng(maker.frame.pixels.data(), maker.frame.width, maker.frame.height, maker.rgb8, &png)) {
@@ -45,14 +53,14 @@ bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarg
       return false;
     }
     if (!WriteOutputBytes(target, png, whyNot)) return false;
-    *summary = std::to_string(walk.elements) + " elements, " + size;
+    *summary = elements + ", " + size;
     return true;
   }
 
-  FrameOutput output = StartFrameOutput(request.kind, target, PlanFrames(request, walk.elements), maker.rgb8);
+  FrameOutput output = StartFrameOutput(request.kind, target, PlanFrames(request, sequence.elements), maker.rgb8);
   bool ok = true;
   for (int index = 0; ok && index < output.plan.frames; ++index) {
-    if (index > 0) AdvanceReplay(walk, output.plan.elementsPerFrame);
+    if (index > 0) AdvanceSequence(walk, output.plan.elementsPerFrame);
     ok = PutFrame(output, TakeFrame(maker), index, whyNot);
     ReportProgress(&progress, (index + 1.0) / output.plan.frames);
   }
@@ -67,8 +75,7 @@ bool Render(const RenderRequest& request, const TripDocument& loaded, OutputTarg
   std::snprintf(timing, sizeof timing, "%d element%s a frame, %d frames a second, the last held %.2f s",
                 output.plan.elementsPerFrame, output.plan.elementsPerFrame == 1 ? "" : "s",
                 output.plan.framesPerSecond, output.plan.holdSeconds);
-  *summary = std::to_string(walk.elements) + " elements in " + std::to_string(files) + " frames of " + size + ", " +
-             timing;
+  *summary = elements + " in " + std::to_string(files) + " frames of " + size + ", " + timing;
   return true;
 }
 
@@ -89,18 +96,17 @@ std::string StopText(const ProgramExit& exit) {
 bool RenderToOutput(const RenderRequest& request, std::string* summary, std::string* whyNot) {
   UseHeadlessMode();
   whyNot->clear();
-  // Large for the stack: five thousand route elements.
-  auto loaded = std::make_unique<TripDocument>();
+  TripSequence sequence;
   // A web page can turn the panel on, so it needs the icons too.
   const bool icons = request.panel || request.kind == OutputKind::WebPage;
-  if (!ReadReplayTrip(request.tripPath, *loaded, whyNot) || !CheckPlayerFiles(icons, whyNot)) return false;
+  if (!ReadTripSequence(request.tripPaths, &sequence, whyNot) || !CheckPlayerFiles(icons, whyNot)) return false;
   OutputTarget target;
   const bool opened = request.kind == OutputKind::FrameFolder ? OpenOutputFolder(request.outputPath, &target, whyNot)
                                                               : OpenOutputFile(request.outputPath, &target, whyNot);
   if (!opened) return false;
   bool done = false;
   try {
-    done = Render(request, *loaded, target, summary, whyNot) && CommitOutput(&target, whyNot);
+    done = Render(request, sequence, target, summary, whyNot) && CommitOutput(&target, whyNot);
   } catch (const ProgramExit& exit) {
     *whyNot = StopText(exit);
   } catch (const std::exception& error) {
@@ -117,7 +123,8 @@ int RenderTrip(const RenderRequest& request) {
     std::fprintf(stderr, "trakrender: %s\n", whyNot.c_str());
     return kRenderFailed;
   }
-  std::printf("trakrender: %s made from %s (%s)\n", request.outputPath.c_str(), request.tripPath.c_str(),
-              summary.c_str());
+  std::string trips;
+  for (const std::string& path : request.tripPaths) trips += (trips.empty() ? "" : ", ") + path;
+  std::printf("trakrender: %s made from %s (%s)\n", request.outputPath.c_str(), trips.c_str(), summary.c_str());
   return kRenderDone;
 }

@@ -120,12 +120,12 @@ bool ParseRenderArguments(int argc, char** argv, RenderRequest* request, std::st
   request->help = line.help;
   request->version = line.version;
   if (line.help || line.version) return true;
-  if (line.names.size() != 2) {
-    *whyNot = line.names.size() < 2 ? "a trip file and an output name are needed" : "too many names";
+  if (line.names.size() < 2) {
+    *whyNot = "a trip file and an output name are needed";
     return false;
   }
-  request->tripPath = line.names[0];
-  request->outputPath = line.names[1];
+  request->tripPaths.assign(line.names.begin(), line.names.end() - 1);
+  request->outputPath = line.names.back();
   if (!KindOfOutput(request->outputPath, &request->kind)) {
     *whyNot = "the output " + request->outputPath +
               " must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), .html (a web"

@@ -1,8 +1,9 @@
-// What a run of trakrender is asked for: the trip, the output (its kind told
+// What a run of trakrender is asked for: the trips, the output (its kind told
 // by its name) and the options, read from the command line.
 #pragma once
 
 #include <string>
+#include <vector>
 
 // OUTPUT.png: the finished pass as one picture; OUTPUT.gif: the replay as an
 // animation; OUTPUT/ (a name ending in '/'): the animation's frames as
@@ -11,7 +12,7 @@
 enum class OutputKind { Png, Gif, FrameFolder, Mp4, WebM, WebPage };
 
 struct RenderRequest {
-  std::string tripPath;
+  std::vector<std::string> tripPaths;  // replayed one after another (trip_sequence.h)
   std::string outputPath;
   OutputKind kind = OutputKind::Png;
   bool panel = false;         // the player's status line, magnifier, marker, borders, icons and details
@@ -26,8 +27,8 @@ struct RenderRequest {
 constexpr int kLongestReplaySeconds = 20;
 
 constexpr const char* kRenderUsage =
-    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html [--panel] [--fps N]"
-    " [--elements-per-frame N] [--hold S] [--scale 1|2]";
+    "usage: trakrender TRIP.TRP [TRIP.TRP ...] OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html"
+    " [--panel] [--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]";
 
 // Reads the arguments into the request; false with one line saying what is
 // wrong (an unknown option, a value out of its range, an output name of no

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/file_writes.h"
 #include "platform/program_exit.h"
@@ -32,9 +33,13 @@ bool OpenReplayScreen(bool panel, std::string* whyNot) {
   RegisterFonts();
   // The standing text style while the player plays a trip.
   SetTextStyle(Font::Default, kHorizontal, 1);
+  StartPlayerAfresh(panel);
+  return true;
+}
+
+void StartPlayerAfresh(bool panel) {
   InitPlayerState();
   player.panelOn = panel;
-  return true;
 }
 
 void CloseReplayScreen() { CloseScreen(); }
@@ -58,16 +63,28 @@ bool ReadReplayTrip(const std::string& tripPath, TripDocument& into, std::string
 
 void UseReplayTrip(const TripDocument& loaded) { trip = loaded; }
 
-ReplayWalk BeginReplay(bool panel) {
-  ResetPlayback();
-  if (panel) {
-    PlayerRedraw();
-  } else {
-    RunBackground(trip.backgroundName);
-  }
+namespace {
+
+// The pass begun over the screen as it stands.
+ReplayWalk BeginWalkHere(bool panel) {
+  if (panel) DrawOverPicture();
   BeginWalk();
   if (panel) ShowPassMessage();
   return ReplayWalk{panel, LastElement(), 0, false};
+}
+
+}  // namespace
+
+ReplayWalk BeginReplay(bool panel) {
+  ResetPlayback();
+  RunBackground(trip.backgroundName);
+  return BeginWalkHere(panel);
+}
+
+ReplayWalk BeginReplayOver(const uint8_t* under, bool panel) {
+  ResetPlayback();
+  std::memcpy(ScreenPixels(), under, kScreenBytes);
+  return BeginWalkHere(panel);
 }
 
 void AdvanceReplay(ReplayWalk& walk, int32_t count) {

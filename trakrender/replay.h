@@ -20,6 +20,9 @@ void UseHeadlessMode();
 // line when the screen cannot be made.
 bool OpenReplayScreen(bool panel, std::string* whyNot);
 void CloseReplayScreen();
+// The player's state as it starts, with the panel on or off: each trip of a
+// replay begins from it.
+void StartPlayerAfresh(bool panel);
 
 // Reads the trip as the player loads it; the status line shows the file's
 // name without its folder. Trip files are outside input, so one that cannot
@@ -42,6 +45,9 @@ struct ReplayWalk {
 // The start of the pass: the redraw (the player's, or the picture alone),
 // the box under the marker and, with the panel, the pass's message.
 ReplayWalk BeginReplay(bool panel);
+// The same over the screen `under` (kScreenBytes palette indices) in place
+// of the trip's picture.
+ReplayWalk BeginReplayOver(const uint8_t* under, bool panel);
 // Draws the next `count` elements, each as the player's walk draws it at
 // speed 1; with the last element the pass ends.
 void AdvanceReplay(ReplayWalk& walk, int32_t count);

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "player/player_state.h"
 #include "trakrender/web_page_data.h"
 #include "trakrender/web_page_script.h"
 
@@ -56,22 +55,30 @@ std::string Button(const std::string& label, const std::string& key, const std::
          "\">" + label + "</button>";
 }
 
-std::string Controls() {
+std::string Controls(int32_t elements) {
   std::string html = "<div id=\"controls\">";
   for (const KeyButton& button : kKeyButtons) html += Button(button.label, button.key, button.title);
   for (char digit = '0'; digit <= '9'; ++digit) {
     const std::string key(1, digit);
     html += Button(key, key, key + ": jump");
   }
-  html += "<input id=\"seek\" type=\"range\" min=\"0\" max=\"" + std::to_string(LastElement()) +
+  html += "<input id=\"seek\" type=\"range\" min=\"0\" max=\"" + std::to_string(elements) +
           "\" value=\"0\" aria-label=\"element\"></div>";
   return html;
 }
 
-std::string Page(const std::string& data) {
+// The trip's file name; with several, the first's and the last's.
+std::string TitleOf(const TripSequence& sequence) {
+  const std::string first = sequence.trips.front()->fileName.str();
+  if (sequence.trips.size() == 1) return first;
+  return first + " - " + sequence.trips.back()->fileName.str() + " (" + std::to_string(sequence.trips.size()) +
+         " trips)";
+}
+
+std::string Page(const TripSequence& sequence, const std::string& data) {
   const std::string policy = std::string("default-src 'none'; script-src ") + kWebPageScriptSource +
                              "; style-src 'unsafe-inline'; base-uri 'none'; form-action 'none'";
-  const std::string title = Escaped(trip.fileName.str());
+  const std::string title = Escaped(TitleOf(sequence));
   return "<!DOCTYPE html>\n<html lang=\"sk\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta http-equiv=\"Content-Security-Policy\" content=\"" + policy + "\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -80,18 +87,18 @@ std::string Page(const std::string& data) {
          "<link rel=\"icon\" href=\"data:,\">\n"
          "<title>" + title + "</title>\n<style>" + kStyle + "</style>\n</head>\n<body>\n"
          "<canvas id=\"screen\" width=\"1024\" height=\"768\" aria-label=\"" + title + "\"></canvas>\n" +
-         Controls() + "\n<script type=\"application/json\" id=\"trip\">" + data + "</script>\n<script>" +
+         Controls(sequence.elements) + "\n<script type=\"application/json\" id=\"trip\">" + data + "</script>\n<script>" +
          kWebPageScript + "</script>\n</body>\n</html>\n";
 }
 
 }  // namespace
 
-bool WriteWebPage(const RenderRequest& request, const OutputTarget& target, std::string* summary,
-                  std::string* whyNot) {
+bool WriteWebPage(const RenderRequest& request, const TripSequence& sequence, const OutputTarget& target,
+                  std::string* summary, std::string* whyNot) {
   std::string data;
-  if (!MakeWebPageData(request.panel, &data, whyNot)) return false;
-  const std::string page = Page(data);
+  if (!MakeWebPageData(request.panel, sequence, &data, whyNot)) return false;
+  const std::string page = Page(sequence, data);
   if (!WriteOutputBytes(target, std::vector<uint8_t>(page.begin(), page.end()), whyNot)) return false;
-  *summary = std::to_string(LastElement()) + " elements, 1024 x 768";
+  *summary = ElementsOf(sequence) + ", 1024 x 768";
   return true;
 }

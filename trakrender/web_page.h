@@ -1,4 +1,4 @@
-// OUTPUT.html: one self-contained web page that replays the trip on a canvas
+// OUTPUT.html: one self-contained web page that replays the trips on a canvas
 // as the player does, with the player's keys, buttons and a seek bar. It
 // holds everything it shows (web_page_data.h) and its script
 // (web_page_script.js), and its Content-Security-Policy lets it make no
@@ -10,8 +10,9 @@
 
 #include "trakrender/output_target.h"
 #include "trakrender/render_options.h"
+#include "trakrender/trip_sequence.h"
 
-// After OpenReplayScreen and UseReplayTrip: writes the page into the target;
-// false with one line.
-bool WriteWebPage(const RenderRequest& request, const OutputTarget& target, std::string* summary,
-                  std::string* whyNot);
+// After OpenReplayScreen: writes the page that replays the trips one after
+// another into the target; false with one line.
+bool WriteWebPage(const RenderRequest& request, const TripSequence& sequence, const OutputTarget& target,
+                  std::string* summary, std::string* whyNot);

@@ -12,6 +12,8 @@
 #include "player/player_screens.h"
 #include "player/player_state.h"
 #include "support/shared/background.h"
+#include "support/shared/title_line.h"
+#include "trakrender/replay.h"
 
 namespace {
 
@@ -112,21 +114,34 @@ Bytes FontBytes() {
   return font;
 }
 
+std::string TripData(const TripDocument& loaded) {
+  UseReplayTrip(loaded);
+  return "{\"elements\":" + std::to_string(trip.segmentCount) + ",\"fileName\":" +
+         NumberList(Codes(trip.fileName)) + ",\n\"details\":\"" + Base64(PaintedBy(DetailsPanel)) +
+         "\",\n\"route\":" + RouteList() + ",\n\"notes\":" + NoteList() + "}";
+}
+
+// What the panel adds to the details: the title line, the borders and the
+// icons, the same for every trip.
+void PaintFurniture() {
+  TitleLine(player.versionTitle);
+  DrawPanelFurniture();
+}
+
 }  // namespace
 
-bool MakeWebPageData(bool panel, std::string* json, std::string* whyNot) {
+bool MakeWebPageData(bool panel, const TripSequence& sequence, std::string* json, std::string* whyNot) {
   uint8_t rgb8[kPaletteBytes];
   ExpandPalette(PaletteEntries(), rgb8);
   const int startX = player.markerX;
   const int startY = player.markerY;
 
   const Bytes message = PaintedBy(ShowPassMessage);
+  const Bytes furniture = PaintedBy(PaintFurniture);
+  std::string trips;
+  for (const auto& loaded : sequence.trips) trips += (trips.empty() ? "" : ",\n") + TripData(*loaded);
   RunBackground(trip.backgroundName);
   const Bytes picture = ScreenNow();
-  player.panelOn = true;
-  PlayerRedraw();
-  const Bytes redrawn = ScreenNow();
-  const Bytes panelRuns = RunsOf(redrawn, [&](std::size_t at) { return redrawn[at] != picture[at]; });
 
   Bytes png;
   if (!EncodePalettedPng(picture.data(), kScreenWidth, kScreenHeight, rgb8, &png)) {
@@ -134,11 +149,9 @@ bool MakeWebPageData(bool panel, std::string* json, std::string* whyNot) {
     return false;
   }
   *json = std::string("{\"panelOn\":") + (panel ? "true" : "false") +
-          ",\n\"picture\":\"" + Base64(png) + "\",\n\"panel\":\"" + Base64(panelRuns) +
+          ",\n\"picture\":\"" + Base64(png) + "\",\n\"furniture\":\"" + Base64(furniture) +
           "\",\n\"message\":\"" + Base64(message) + "\",\n\"font\":\"" + Base64(FontBytes()) +
           "\",\n\"marker\":[" + std::to_string(startX) + "," + std::to_string(startY) +
-          "],\n\"elements\":" + std::to_string(trip.segmentCount) +
-          ",\n\"fileName\":" + NumberList(Codes(trip.fileName)) + ",\n\"route\":" + RouteList() +
-          ",\n\"notes\":" + NoteList() + "}";
+          "],\n\"trips\":[" + trips + "]}";
   return true;
 }

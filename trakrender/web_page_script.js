@@ -1,5 +1,6 @@
 // trakrender's web page: the trip replayed on a canvas as the player replays
-// it. Everything is drawn as palette indices into a screen of 1024 x 768
+// it, or several trips one after another, each over the finished routes of
+// those before it and with its own details and status line. Everything is drawn as palette indices into a screen of 1024 x 768
 // bytes, by the player's routines ported as they are (the lines of
 // platform/draw.cpp, the walk of player/playback.cpp, the status line of
 // player/player_screens.cpp), and only then shown through the palette, so
@@ -9,6 +10,7 @@
 // is shown, data-element the element the walk is at, data-held "yes" while
 // the page holds a frame and "no" while the walk runs, and data-frame N
 // while it holds the frame after N elements (#element=N, the seek bar).
+// Elements are counted over all the trips, the first trip's first.
 "use strict";
 
 (async function () {
@@ -91,10 +93,20 @@
   }
 
   const picture = await decodePng(bytesOf(data.picture));
-  const panelRuns = bytesOf(data.panel);
+  const furnitureRuns = bytesOf(data.furniture);
   const messageRuns = bytesOf(data.message);
   const font = bytesOf(data.font);
-  const last = data.route.length / 5;
+  // Each trip with its last element and the elements of the trips before it.
+  const trips = [];
+  let total = 0;
+  for (const loaded of data.trips) {
+    const last = loaded.route.length / 5;
+    trips.push({ ...loaded, details: bytesOf(loaded.details), last, before: total });
+    total += last;
+  }
+  const several = trips.length > 1;
+  let tripIndex = 0;
+  let trip = trips[0];  // the trip being drawn
   // Each palette entry as the canvas's red, green, blue and opaque alpha.
   const colours = new Uint32Array(256);
   for (let i = 0; i < 256; ++i) {
@@ -262,7 +274,7 @@
   }
 
   function progressText() {
-    const percent = last > 0 ? (100.0 * player.current) / last : 0.0;
+    const percent = trip.last > 0 ? (100.0 * player.current) / trip.last : 0.0;
     return padLeft(String(Math.floor(percent + 0.5)), 3);
   }
 
@@ -271,11 +283,11 @@
     fillBox(0, 0, MAX_X - 50, 17, 0);
     drawText(10, 10, codesOf("X:" + padLeft(String(player.markerX), 3)), 255);
     drawText(60, 10, codesOf("Y:" + padLeft(String(player.markerY), 3)), 255);
-    drawText(110, 10, codesOf("Cislo:" + player.current + "/" + data.elements), 255);
+    drawText(110, 10, codesOf("Cislo:" + player.current + "/" + trip.elements), 255);
     drawText(230, 10, codesOf("Progress:" + progressText() + "%"), 255);
     drawText(360, 10, codesOf("Step:" + twoDecimals(player.speed)), 255);
     drawText(460, 10, codesOf("POM:" + twoDecimals(player.accumulator)), 255);
-    drawText(750, 10, codesOf("File_Name:").concat(data.fileName), 237);
+    drawText(750, 10, codesOf("File_Name:").concat(trip.fileName), 237);
   }
 
   // The 40 x 40 pixels around the point at twice the size in x 21..100,
@@ -339,8 +351,8 @@
 
   function drawStep(full) {
     const e = player.current;
-    if (e < 1 || e > last) return;
-    const [xFrom, yFrom, xTo, yTo, colour] = data.route.slice(5 * (e - 1), 5 * e);
+    if (e < 1 || e > trip.last) return;
+    const [xFrom, yFrom, xTo, yTo, colour] = trip.route.slice(5 * (e - 1), 5 * e);
     player.prevX = player.markerX;
     player.prevY = player.markerY;
     player.markerX = xFrom;
@@ -359,16 +371,47 @@
       player.boxStale = false;
     }
     drawMarker();
-    for (const note of data.notes) {
+    for (const note of trip.notes) {
       if (note.anchor === e) drawNote(note.x, note.y, (note.colour + player.passCount) % 256, note.text);
     }
   }
 
-  // The whole-screen redraw: the picture, and with the panel what the
-  // player's redraw adds to it (its borders, icons, details and title).
+  // What the player's redraw adds to the picture with the panel: the trip's
+  // details, then the title line, borders and icons.
+  function drawPanel() {
+    applyRuns(trip.details);
+    applyRuns(furnitureRuns);
+  }
+
+  // What stands under trip k: the picture, and over it the passes of the
+  // trips before it as they end with the panel off and the player's state
+  // as it starts. Each is made once, when it is first needed.
+  const under = [picture.pixels];
+  function underTrip(k) {
+    while (under.length <= k) {
+      const n = under.length - 1;
+      const kept = { ...player };
+      const keptIndex = tripIndex;
+      useTrip(n);
+      Object.assign(player, { panelOn: false, trackOn: true, ringOn: true });
+      walkAfresh(under[n], trip.last);
+      under.push(screen.slice());
+      Object.assign(player, kept);
+      useTrip(keptIndex);
+    }
+    return under[k];
+  }
+
+  function useTrip(k) {
+    tripIndex = k;
+    trip = trips[k];
+  }
+
+  // The whole-screen redraw: what stands under the trip, and with the panel
+  // what the player's redraw adds to it.
   function redraw() {
-    screen.set(picture.pixels);
-    if (player.panelOn) applyRuns(panelRuns);
+    screen.set(underTrip(tripIndex));
+    if (player.panelOn) drawPanel();
     player.boxStale = true;
   }
 
@@ -381,10 +424,40 @@
   // A pass starts with its message (with the panel on) and where the last
   // one ran off: forwards from element 1, backwards from the last.
   function beginPass() {
+    if (several) {
+      beginNextTrip(player.current >= 1);
+      return;
+    }
     if (player.panelOn) applyRuns(messageRuns);
-    if (player.current >= last) player.current = 1;
-    if (player.current < 1) player.current = last;
+    if (player.current >= trip.last) player.current = 1;
+    if (player.current < 1) player.current = trip.last;
     player.phase = BEFORE_DRAW;
+  }
+
+  // With several trips a walk that runs off a trip goes on with the next
+  // (after the last, the first, over the picture alone again), or backwards
+  // with the one before (before the first, the last), over the finished
+  // routes of the trips before it and, backwards, its own. Each begins as
+  // the player begins a trip; the speed and the switches stay as they were.
+  function beginNextTrip(forwards) {
+    const count = trips.length;
+    const next = forwards ? (tripIndex + 1) % count : (tripIndex + count - 1) % count;
+    const ground = underTrip(forwards ? next : next + 1);
+    useTrip(next);
+    screen.set(ground);
+    if (player.panelOn) drawPanel();
+    startMarker();
+    player.passCount = 0;
+    player.current = forwards ? 1 : trip.last;
+    if (player.panelOn) applyRuns(messageRuns);
+    player.phase = BEFORE_DRAW;
+  }
+
+  function startMarker() {
+    player.markerX = player.prevX = data.marker[0];
+    player.markerY = player.prevY = data.marker[1];
+    saveUnderMarker(player.markerX, player.markerY);
+    player.boxStale = false;
   }
 
   function takeWholeSteps() {
@@ -424,7 +497,7 @@
   function moveOn() {
     player.accumulator += player.speed;
     player.moved = takeWholeSteps();
-    if (player.current < 1 || player.current > last) endPass();
+    if (player.current < 1 || player.current > trip.last) endPass();
     else player.phase = BEFORE_DRAW;
   }
 
@@ -434,19 +507,16 @@
     if (player.phase === BEFORE_DRAW) drawOrWait();
   }
 
-  // The screen after `count` elements of a pass begun afresh at speed 1, as
-  // trakrender replays it; with the last element the pass ends.
-  function replayTo(count) {
-    count = Math.max(0, Math.min(count, last));
-    screen.set(picture.pixels);
-    if (player.panelOn) applyRuns(panelRuns);
-    player.markerX = player.prevX = data.marker[0];
-    player.markerY = player.prevY = data.marker[1];
+  // The screen after `count` elements of the trip's pass begun afresh at
+  // speed 1 over `ground`, as trakrender replays it; with the last element
+  // the pass ends.
+  function walkAfresh(ground, count) {
+    screen.set(ground);
+    if (player.panelOn) drawPanel();
     player.passCount = 0;
     player.speed = 1.0;
     player.accumulator = 0;
-    saveUnderMarker(player.markerX, player.markerY);
-    player.boxStale = false;
+    startMarker();
     player.current = 1;
     player.moved = true;
     if (player.panelOn) applyRuns(messageRuns);
@@ -456,14 +526,25 @@
       drawStep(true);
       player.phase = AT_KEYS;
     }
-    if (count === last) endPass();
+    if (count === trip.last) endPass();
+  }
+
+  // The screen after `count` elements of all the trips: the trips before
+  // the one that holds the last of them finished, that one drawn so far.
+  function replayTo(count) {
+    count = Math.max(0, Math.min(count, total));
+    let k = 0;
+    while (k + 1 < trips.length && count > trips[k].before + trips[k].last) ++k;
+    const ground = underTrip(k);
+    useTrip(k);
+    walkAfresh(ground, count - trip.before);
   }
 
   // ---- The player's keys.
 
   function jumpTo(target) {
-    if (last < 1) return;
-    target = Math.max(1, Math.min(target, last));
+    if (trip.last < 1) return;
+    target = Math.max(1, Math.min(target, trip.last));
     if (player.current < target) {
       for (let e = player.current; e <= target; ++e) {
         player.current = e;
@@ -498,11 +579,11 @@
     },
     // "0" jumps to the last element, the grave accent to element 3 and a digit
     // d to d x (elements div 10) + 2, in unsigned 16-bit arithmetic.
-    "0": () => jumpTo(data.elements),
+    "0": () => jumpTo(trip.elements),
     "`": () => jumpTo(3),
   };
   for (let digit = 1; digit <= 9; ++digit) {
-    keyActions[String(digit)] = () => jumpTo((digit * Math.floor(data.elements / 10) + 2) & 0xffff);
+    keyActions[String(digit)] = () => jumpTo((digit * Math.floor(trip.elements / 10) + 2) & 0xffff);
   }
 
   // ---- The page: the walk's timer, showing the screen, the controls.
@@ -512,8 +593,8 @@
   function show() {
     for (let i = 0; i < screen.length; ++i) shownPixels[i] = colours[screen[i]];
     context.putImageData(image, 0, 0);
-    seek.value = String(player.current);
-    canvas.dataset.element = String(player.current);
+    seek.value = String(trip.before + player.current);
+    canvas.dataset.element = String(trip.before + player.current);
     canvas.dataset.held = timer === 0 ? "yes" : "no";
   }
 
@@ -543,7 +624,7 @@
   function holdAt(count) {
     clearTimeout(timer);
     timer = 0;
-    count = Math.max(0, Math.min(count, last));
+    count = Math.max(0, Math.min(count, total));
     replayTo(count);
     show();
     seek.value = String(count);

@@ -22,8 +22,8 @@ const char kGpxUsage[] =
     "usage: trakgpx RIDE.gpx NAME.EXE OUT.TRP [--colour N] [--track K|all | --route K] [--pace SECONDS|auto]\n"
     "       trakgpx TRIP.TRP OUT.gpx\n";
 const char kRenderUsage[] =
-    "usage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html [--panel] [--fps N]"
-    " [--elements-per-frame N] [--hold S] [--scale 1|2]\n";
+    "usage: trakrender TRIP.TRP [TRIP.TRP ...] OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html"
+    " [--panel] [--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]\n";
 
 ProgramRun RunTool(const TestFolder& folder, const std::string& tool, const std::vector<std::string>& arguments) {
   return RunProgramWithArguments(folder.path, tool, arguments);
@@ -78,7 +78,9 @@ TEST(ToolOptions, HelpAndVersionOnStandardOutputWrongUsageOnStandardError) {
       {"trakrender", {"A.TRP", "a.png", "--fps"}, 2, "", std::string("trakrender: --fps needs a value\n") + kRenderUsage},
       {"trakpic", {"a.png", "A.EXE", "--raw"}, 2, "", std::string("trakpic: --raw needs a file name\n") + kPicUsage},
       {"trakrender", {"--", "A.TRP", "a.png", "--fps=20"}, 2, "",
-       std::string("trakrender: too many names\n") + kRenderUsage},
+       std::string("trakrender: the output --fps=20 must end in .png (a picture), .gif (an animation), .mp4 or"
+                   " .webm (a video), .html (a web page), or be a folder name ending in / (frames)\n") +
+           kRenderUsage},
   };
   for (const Case& c : cases) {
     std::string shown = c.tool;

@@ -133,7 +133,6 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{}, "trakrender: a trip file and an output name are needed"},
       {{"VYLET.TRP"}, "trakrender: a trip file and an output name are needed"},
-      {{"VYLET.TRP", "a.png", "b.png"}, "trakrender: too many names"},
       {{"VYLET.TRP", "out.jpg"},
        "trakrender: the output out.jpg must end in .png (a picture), .gif (an animation), .mp4 or .webm (a video), "
        ".html (a web page), or be a folder name ending in / (frames)"},
@@ -155,7 +154,7 @@ TEST(RenderBadInput, WrongUsageSaysHowAndLeavesNothing) {
     ProgramRun run = RunRender(folder, arguments);
     EXPECT_EQ(run.exitCode, 2) << line;
     EXPECT_EQ(run.err,
-              line + "\nusage: trakrender TRIP.TRP OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html "
+              line + "\nusage: trakrender TRIP.TRP [TRIP.TRP ...] OUTPUT.png|OUTPUT.gif|OUTPUT/|OUTPUT.mp4|OUTPUT.webm|OUTPUT.html "
                      "[--panel] [--fps N] [--elements-per-frame N] [--hold S] [--scale 1|2]\n");
   }
   EXPECT_EQ(FolderNames(folder.path), before);
