@@ -77,6 +77,27 @@ TripDocument ZigzagTrip(int count, const std::string& picture) {
   return trip;
 }
 
+TripDocument CrossingTrip(int count, const std::string& picture) {
+  TripDocument trip = ZigzagTrip(count, picture);
+  for (int k = 2; k <= count; ++k) {
+    TrackSegment& element = trip.track[k];
+    element.yFrom = static_cast<int16_t>(element.yFrom + 6);
+    element.yTo = static_cast<int16_t>(element.yTo + 6);
+    element.colour = static_cast<uint8_t>(200 + k % 5);
+  }
+  trip.noteCount = 0;
+  const Note notes[] = {
+      {190, 396, 251, std::string_view("Most"), 3},
+      {300, 350, 115, std::string_view("Koniec\rcesty"), count},
+  };
+  for (const Note& note : notes) trip.notes[++trip.noteCount] = note;
+  trip.distanceKm = 17;
+  trip.description = "Most";
+  trip.text = "Druhy";
+  trip.tripDate = {1998, 5, 9};
+  return trip;
+}
+
 void WriteTrip(const TestFolder& folder, const std::string& name, const TripDocument& trip) {
   ASSERT_TRUE(WriteTripFile(trip, (folder.path / name).string()));
 }

@@ -33,6 +33,11 @@ std::vector<uint8_t> BusyPicture();
 // along it, and notes anchored to some of its elements, one close enough to
 // the route that the marker's box passes over it. Dated 3 March 1997.
 TripDocument ZigzagTrip(int count, const std::string& picture);
+// A second trip over `picture` that crosses the zigzag: the same strokes six
+// rows lower, in other colours, with notes and details of its own (a shorter
+// description than the zigzag's, so details left over would show). Dated
+// 9 May 1998.
+TripDocument CrossingTrip(int count, const std::string& picture);
 void WriteTrip(const TestFolder& folder, const std::string& name, const TripDocument& trip);
 
 // The player's screens during its first playback of the folder's only trip:
