@@ -41,11 +41,14 @@ std::string FrameFileName(int number) {
   return name;
 }
 
-// trakrender's frames of the trip, one an element: [n] is the screen after n
+// trakrender's frames of the trips, one an element: [n] is the screen after n
 // elements.
-std::vector<ScreenShot> FramesOf(const TestFolder& folder, const std::string& trip, bool panel) {
-  const std::string name = fs::path(trip).stem().string() + (panel ? "-with-panel" : "-without-panel");
-  std::vector<std::string> arguments = {trip, name + "/", "--elements-per-frame", "1", "--hold", "0"};
+std::vector<ScreenShot> FramesOf(const TestFolder& folder, const std::vector<std::string>& trips, bool panel) {
+  std::string name;
+  for (const std::string& trip : trips) name += fs::path(trip).stem().string() + "-";
+  name += panel ? "with-panel" : "without-panel";
+  std::vector<std::string> arguments = trips;
+  arguments.insert(arguments.end(), {name + "/", "--elements-per-frame", "1", "--hold", "0"});
   if (panel) arguments.push_back("--panel");
   Render(folder, arguments);
   std::vector<ScreenShot> frames;
@@ -188,11 +191,11 @@ TEST(RenderWebPage, AtElementNTheCanvasIsTrakrendersFrameAfterNElements) {
   Render(folder, {"ZIGZAG.TRP", "plain.html"});
   Render(folder, {"VYLET.TRP", "vylet.html", "--panel"});
   Render(folder, {"ZIGZAG.TRP", "end.png", "--panel"});
-  const std::vector<ScreenShot> withPanel = FramesOf(folder, "ZIGZAG.TRP", true);
-  const std::vector<ScreenShot> withoutPanel = FramesOf(folder, "ZIGZAG.TRP", false);
+  const std::vector<ScreenShot> withPanel = FramesOf(folder, {"ZIGZAG.TRP"}, true);
+  const std::vector<ScreenShot> withoutPanel = FramesOf(folder, {"ZIGZAG.TRP"}, false);
   ASSERT_EQ(withPanel.size(), kElements + 1u);
   ASSERT_EQ(withoutPanel.size(), kElements + 1u);
-  const std::vector<ScreenShot> sample = FramesOf(folder, "VYLET.TRP", true);
+  const std::vector<ScreenShot> sample = FramesOf(folder, {"VYLET.TRP"}, true);
   ASSERT_EQ(sample.size(), 178u);
   const ScreenShot end = ReadPicture(folder.path / "end.png");
 
@@ -233,8 +236,8 @@ TEST(RenderWebPage, ThePlayersKeysTheButtonsAndTheSeekBarMoveTheReplay) {
   ZigzagFolder zigzag;
   const TestFolder& folder = zigzag.folder;
   Render(folder, {"ZIGZAG.TRP", "zigzag.html", "--panel"});
-  const std::vector<ScreenShot> withPanel = FramesOf(folder, "ZIGZAG.TRP", true);
-  const std::vector<ScreenShot> withoutPanel = FramesOf(folder, "ZIGZAG.TRP", false);
+  const std::vector<ScreenShot> withPanel = FramesOf(folder, {"ZIGZAG.TRP"}, true);
+  const std::vector<ScreenShot> withoutPanel = FramesOf(folder, {"ZIGZAG.TRP"}, false);
   ASSERT_EQ(withPanel.size(), kElements + 1u);
   const ScreenShot& like = withPanel[0];
   Page page;
@@ -329,6 +332,86 @@ TEST(RenderWebPage, ThePlayersKeysTheButtonsAndTheSeekBarMoveTheReplay) {
   EXPECT_TRUE(StatusShows(browser, like, 360, "Step: 1.00"));
   ClickButton(browser, " ");
   EXPECT_TRUE(StatusShows(browser, like, 360, "Step: 0.00"));
+}
+
+TEST(RenderWebPage, SeveralTripsReplayOneAfterAnotherWithTheirOwnDetails) {
+  constexpr int kFirst = 30, kSecond = 24;
+  TestFolder folder;
+  WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
+  WriteTrip(folder, "A.TRP", ZigzagTrip(kFirst, "BUSY.EXE"));
+  WriteTrip(folder, "B.TRP", CrossingTrip(kSecond, "BUSY.EXE"));
+  const ProgramRun run = RunRender(folder, {"A.TRP", "B.TRP", "ab.html", "--panel"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "trakrender: ab.html made from A.TRP, B.TRP (54 elements of 2 trips, 1024 x 768)\n");
+  Render(folder, {"A.TRP", "B.TRP", "plain.html"});
+  const std::vector<ScreenShot> withPanel = FramesOf(folder, {"A.TRP", "B.TRP"}, true);
+  const std::vector<ScreenShot> withoutPanel = FramesOf(folder, {"A.TRP", "B.TRP"}, false);
+  ASSERT_EQ(withPanel.size(), kFirst + kSecond + 1u);
+  ASSERT_EQ(withoutPanel.size(), kFirst + kSecond + 1u);
+  const ScreenShot& like = withPanel[0];
+  Page page;
+  ASSERT_TRUE(page.started);
+  Browser& browser = page.browser;
+  std::string why;
+
+  // Held frames on either side of where B begins, and at the end.
+  const std::pair<const char*, int> held[] = {
+      {"ab.html", 0},  {"ab.html", 29}, {"ab.html", 30}, {"ab.html", 31},    {"ab.html", 45},
+      {"ab.html", 54}, {"plain.html", 30}, {"plain.html", 31}, {"plain.html", 54},
+  };
+  for (const auto& [name, element] : held) {
+    SCOPED_TRACE(std::string(name) + "#element=" + std::to_string(element));
+    OpenAfresh(browser, UrlOf(folder.path / name, "#element=" + std::to_string(element)));
+    const ScreenShot& frame = std::string(name) == "ab.html" ? withPanel[element] : withoutPanel[element];
+    EXPECT_EQ(Describe(Differences(Canvas(browser), frame)), "the same");
+  }
+  OpenAfresh(browser, UrlOf(folder.path / "ab.html", "#element=500"));
+  EXPECT_EQ(Describe(Differences(Canvas(browser), withPanel[54])), "the same");
+  EXPECT_EQ(json(Evaluate(browser, "document.getElementById('seek').max", &why)), "54");
+
+  // The walk runs from A into B, whose details and status line then show,
+  // and back into A.
+  const int fileNameColour = FirstIndexOfColour(like, 237);
+  const int detailsColour = FirstIndexOfColour(like, 55);
+  auto walkUntil = [&](const std::string& test) {
+    EXPECT_TRUE(WaitFor(browser, "(e => " + test + ")(Number(document.getElementById('screen').dataset.element))",
+                        &why))
+        << why;
+    PressKey(browser, " ");
+    return ShownElement(browser);
+  };
+  OpenAfresh(browser, UrlOf(folder.path / "ab.html", "#element=26"));
+  PressKey(browser, "ArrowUp");
+  const int inB = walkUntil("e >= 33");
+  ASSERT_GT(inB, kFirst);
+  ASSERT_LE(inB, kFirst + kSecond);
+  ScreenShot shot = CanvasShot(Canvas(browser), like);
+  EXPECT_TRUE(StatusShows(browser, like, 110, "Cislo:" + std::to_string(inB - kFirst) + "/24")) << inB;
+  EXPECT_TRUE(TextShownAt(shot, 750, 10, "File_Name:B.TRP", fileNameColour));
+  // The panel's border covers the first column of "Popis"; A's longer
+  // description and text are gone, none of them showing past B's.
+  EXPECT_TRUE(TextShownAt(shot, 18, 30, "opis: Most", detailsColour)) << ReadTextAt(shot, 18, 30, 10, detailsColour);
+  EXPECT_TRUE(FindText(shot, "jazera", detailsColour).empty());
+  EXPECT_TRUE(FindText(shot, "Vylet", detailsColour).empty());
+
+  PressKey(browser, "ArrowDown");
+  const int backInA = walkUntil("e <= 25");
+  ASSERT_GE(backInA, 1);
+  shot = CanvasShot(Canvas(browser), like);
+  EXPECT_TRUE(StatusShows(browser, like, 110, "Cislo:" + std::to_string(backInA) + "/30")) << backInA;
+  EXPECT_TRUE(TextShownAt(shot, 750, 10, "File_Name:A.TRP", fileNameColour));
+  EXPECT_TRUE(TextShownAt(shot, 18, 30, "opis: Okolo jazera", detailsColour));
+
+  // After B's last element the walk begins A again over the bare picture.
+  OpenAfresh(browser, UrlOf(folder.path / "ab.html", "#element=52"));
+  PressKey(browser, "ArrowUp");
+  const int again = walkUntil("e >= 1 && e <= 10");
+  shot = CanvasShot(Canvas(browser), like);
+  EXPECT_TRUE(TextShownAt(shot, 750, 10, "File_Name:A.TRP", fileNameColour)) << again;
+  // B's route, whose element 20 crosses x 364 at y 392, is not there.
+  const int middleX = 150 + 11 * (20 - 2) + 5;
+  EXPECT_EQ(shot.At(middleX, 392), withoutPanel[0].At(middleX, 392));
+  EXPECT_NE(withPanel[54].At(middleX, 392), withoutPanel[0].At(middleX, 392));
 }
 
 TEST(RenderWebPage, NoRequestLeavesThePage) {
