@@ -102,6 +102,12 @@ void WriteTrip(const TestFolder& folder, const std::string& name, const TripDocu
   ASSERT_TRUE(WriteTripFile(trip, (folder.path / name).string()));
 }
 
+TwoTrips::TwoTrips() {
+  WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
+  WriteTrip(folder, "A.TRP", ZigzagTrip(kFirstElements, "BUSY.EXE"));
+  WriteTrip(folder, "B.TRP", CrossingTrip(kSecondElements, "BUSY.EXE"));
+}
+
 std::vector<ScreenShot> PlayerScreens(const TestFolder& folder, int waitMilliseconds, int count,
                                       const std::string& keysFirst) {
   std::string script = "key Enter\n" + keysFirst + "wait " + std::to_string(waitMilliseconds) + "\n";

@@ -40,6 +40,15 @@ TripDocument ZigzagTrip(int count, const std::string& picture);
 TripDocument CrossingTrip(int count, const std::string& picture);
 void WriteTrip(const TestFolder& folder, const std::string& name, const TripDocument& trip);
 
+// A folder with the busy picture BUSY.EXE, the zigzag A.TRP of
+// kFirstElements and the trip B.TRP of kSecondElements that crosses it.
+constexpr int kFirstElements = 30;
+constexpr int kSecondElements = 24;
+struct TwoTrips {
+  TestFolder folder;
+  TwoTrips();
+};
+
 // The player's screens during its first playback of the folder's only trip:
 // Enter chooses it, then after waitMilliseconds one shot at each of `count`
 // polls. Every shot is read back (a missing one fails the test).

@@ -16,19 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kFirstElements = 30;
-constexpr int kSecondElements = 24;
-
-// The zigzag A.TRP and the trip B.TRP that crosses it, over the busy picture.
-struct TwoTrips {
-  TestFolder folder;
-  TwoTrips() {
-    WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
-    WriteTrip(folder, "A.TRP", ZigzagTrip(kFirstElements, "BUSY.EXE"));
-    WriteTrip(folder, "B.TRP", CrossingTrip(kSecondElements, "BUSY.EXE"));
-  }
-};
-
 // B.TRP alone in a folder of its own, over a picture program that paints
 // the finished route of A.TRP (as trakrender draws it without the panel):
 // what B must look like drawn over A.

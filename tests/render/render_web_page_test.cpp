@@ -335,11 +335,9 @@ TEST(RenderWebPage, ThePlayersKeysTheButtonsAndTheSeekBarMoveTheReplay) {
 }
 
 TEST(RenderWebPage, SeveralTripsReplayOneAfterAnotherWithTheirOwnDetails) {
-  constexpr int kFirst = 30, kSecond = 24;
-  TestFolder folder;
-  WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
-  WriteTrip(folder, "A.TRP", ZigzagTrip(kFirst, "BUSY.EXE"));
-  WriteTrip(folder, "B.TRP", CrossingTrip(kSecond, "BUSY.EXE"));
+  constexpr int kFirst = kFirstElements, kSecond = kSecondElements;
+  TwoTrips two;
+  const TestFolder& folder = two.folder;
   const ProgramRun run = RunRender(folder, {"A.TRP", "B.TRP", "ab.html", "--panel"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "trakrender: ab.html made from A.TRP, B.TRP (54 elements of 2 trips, 1024 x 768)\n");
