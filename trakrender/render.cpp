@@ -123,8 +123,16 @@ int RenderTrip(const RenderRequest& request) {
     std::fprintf(stderr, "trakrender: %s\n", whyNot.c_str());
     return kRenderFailed;
   }
+  // Up to four trips by name; of more, the first two and the last.
+  const std::vector<std::string>& paths = request.tripPaths;
   std::string trips;
-  for (const std::string& path : request.tripPaths) trips += (trips.empty() ? "" : ", ") + path;
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    if (paths.size() > 4 && k == 2) {
+      trips += ", ...";
+      k = paths.size() - 1;
+    }
+    trips += (k > 0 ? ", " : "") + paths[k];
+  }
   std::printf("trakrender: %s made from %s (%s)\n", request.outputPath.c_str(), trips.c_str(), summary.c_str());
   return kRenderDone;
 }

@@ -163,11 +163,15 @@ TEST(SeveralTrips, TripsOverDifferentPicturesOrTooManyAreRefusedWithOneLine) {
   }
   EXPECT_EQ(FolderNames(two.folder.path), before);
 
-  // One picture program under a second name (a link) is the same picture.
+  // One picture program under a second name (a link) is the same picture;
+  // the same trip may come again; of more than four trips the line names
+  // the first two and the last.
   fs::create_symlink("BUSY.EXE", two.folder.path / "LINKED.EXE");
   WriteTrip(two.folder, "LINKED.TRP", CrossingTrip(kSecondElements, "LINKED.EXE"));
-  const ProgramRun linked = RunRender(two.folder, {"A.TRP", "LINKED.TRP", "linked.png"});
+  const ProgramRun linked = RunRender(two.folder, {"A.TRP", "B.TRP", "A.TRP", "B.TRP", "LINKED.TRP", "linked.png"});
   EXPECT_EQ(linked.exitCode, 0) << linked.err;
+  EXPECT_EQ(linked.out,
+            "trakrender: linked.png made from A.TRP, B.TRP, ..., LINKED.TRP (132 elements of 5 trips, 1024 x 768)\n");
 }
 
 }  // namespace
