@@ -2,11 +2,14 @@
 // libpng with zlib at level 3 and no filter, as trakrender wrote them before,
 // and by EncodePalettedPng, as it writes them now. The frames are those of
 // render_bench's trip in a frame folder, made by trakrender once at the start
-// and decoded to palette indices. One iteration is one frame, every frame
-// once; the CPU time is that of every thread, and the files' bytes together
-// (file_bytes) and their ratio to libpng's (to_zlib3) are reported beside it.
+// and decoded to palette indices. Beside them, the settings that
+// EncodePalettedPng's was chosen among: libdeflate's levels, row filters.
+// One iteration is one frame, every frame once; the CPU time is that of every
+// thread, and the files' bytes together (file_bytes) and their ratio to
+// libpng's (to_zlib3) are reported beside it.
 #include <benchmark/benchmark.h>
 
+#include <libdeflate.h>
 #include <png.h>
 
 #include <algorithm>
@@ -170,6 +173,71 @@ void BM_FramePng(benchmark::State& state, Encoder encode) {
   state.counters["to_zlib3"] = bytes / LibpngBytes();
 }
 
+// The settings that EncodePalettedPng's was chosen among: libdeflate's level
+// and each row's filter. Only the pixels' zlib stream is made; the rest of a
+// file (signature, IHDR, sRGB, PLTE, the IDAT's length, type and CRC, IEND)
+// is the same for all, kOtherFileBytes.
+constexpr double kOtherFileBytes = 8 + 25 + 13 + (12 + 768) + 12 + 12;
+
+enum class RowFilter { None, Sub, Up, UpWhereMostlyAbove };
+
+// The filter bytes of a row: 0 none, 1 the difference to the pixel on the
+// left, 2 that to the pixel above.
+void FilterRow(const uint8_t* row, const uint8_t* above, int width, RowFilter filter, uint8_t* out) {
+  if (above == nullptr && filter != RowFilter::Sub) filter = RowFilter::None;
+  if (filter == RowFilter::UpWhereMostlyAbove) {
+    int same = 0;
+    for (int x = 0; x < width; ++x) same += row[x] == above[x];
+    filter = 4 * same >= 3 * width ? RowFilter::Up : RowFilter::None;
+  }
+  out[0] = static_cast<uint8_t>(filter == RowFilter::None ? 0 : filter == RowFilter::Sub ? 1 : 2);
+  for (int x = 0; x < width; ++x) {
+    const int before = filter == RowFilter::Sub ? (x > 0 ? row[x - 1] : 0) : filter == RowFilter::Up ? above[x] : 0;
+    out[1 + x] = static_cast<uint8_t>(row[x] - before);
+  }
+}
+
+void BM_Setting(benchmark::State& state, int level, RowFilter filter) {
+  const Replay& replay = Frames();
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+  std::vector<uint8_t> rows, stream;
+  double bytes = 0;
+  std::size_t next = 0;
+  for (auto _ : state) {
+    const ScreenShot& frame = replay.pictures[replay.frames[next]];
+    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) + 1;
+    rows.resize(rowBytes * frame.height);
+    for (int y = 0; y < frame.height; ++y) {
+      const uint8_t* row = frame.indices.data() + static_cast<std::size_t>(y) * frame.width;
+      FilterRow(row, y > 0 ? row - frame.width : nullptr, frame.width, filter, &rows[y * rowBytes]);
+    }
+    stream.resize(libdeflate_zlib_compress_bound(compressor, rows.size()));
+    const std::size_t compressed =
+        libdeflate_zlib_compress(compressor, rows.data(), rows.size(), stream.data(), stream.size());
+    if (compressed == 0) state.SkipWithError("not compressed");
+    bytes += static_cast<double>(compressed) + kOtherFileBytes;
+    next = (next + 1) % replay.frames.size();
+  }
+  libdeflate_free_compressor(compressor);
+  state.counters["file_bytes"] = bytes;
+  state.counters["to_zlib3"] = bytes / LibpngBytes();
+}
+
+struct Setting {
+  const char* name;
+  int level;
+  RowFilter filter;
+};
+
+constexpr Setting kSettings[] = {
+    {"libdeflate_1_none", 1, RowFilter::None},
+    {"libdeflate_2_none", 2, RowFilter::None},
+    {"libdeflate_3_none", 3, RowFilter::None},
+    {"libdeflate_1_sub", 1, RowFilter::Sub},
+    {"libdeflate_1_up", 1, RowFilter::Up},
+    {"libdeflate_1_up_where_mostly_above", 1, RowFilter::UpWhereMostlyAbove},
+};
+
 }  // namespace
 
 // Registered once the frames are there: as many iterations as frames.
@@ -185,6 +253,12 @@ int main(int argc, char** argv) {
       ->Iterations(frames)
       ->MeasureProcessCPUTime()
       ->Unit(benchmark::kMillisecond);
+  for (const Setting& setting : kSettings)
+    benchmark::RegisterBenchmark((std::string("BM_FramePng/") + setting.name).c_str(), BM_Setting, setting.level,
+                                 setting.filter)
+        ->Iterations(frames)
+        ->MeasureProcessCPUTime()
+        ->Unit(benchmark::kMillisecond);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

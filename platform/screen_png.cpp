@@ -13,9 +13,15 @@
 
 namespace {
 
-// libdeflate's fastest level: on map frames about a fifth of the time of
-// zlib's level 3 (what libpng was given before), the files about 0.5%
-// larger. Level 2 makes them 1.7% smaller than zlib's, in twice the time.
+// libdeflate's fastest level, rows unfiltered. On the 601 frames of a
+// 600-element replay over the demo map (bench/frame_png_bench) it takes 23%
+// of the CPU time of libpng with zlib's level 3 and no filter, as frames were
+// written before (4.8 ms a frame against 21.2), for files 0.56% larger.
+// Level 2 makes them 1.7% smaller than zlib's but takes 42% of its time,
+// level 3 2.5% smaller in 51%. Row filters only make them larger: the pixels
+// are palette indices of a dithered picture, so neither the pixel on the left
+// (18% larger, 30% of the time) nor the one above (46%, 35%) foretells a
+// pixel, and no row of a frame repeats most of the one above it.
 constexpr int kDeflateLevel = 1;
 
 struct CompressorEnd {
