@@ -59,10 +59,10 @@ void ScaleCoverageRow(Coverage* coverage, const RowBatch& batch, int r) {
   ScaleSourceRow(&coverage->scaler, row, 0);
 }
 
-// Screen row y of the colour scaler, taken: divided by its coverage, or
-// black and marked empty where less than half of it is covered.
+// Screen row y of the colour scaler, taken, with its coverage in
+// coverage->scaled: divided by the coverage, or black and marked empty where
+// less than half of it is covered.
 void UncoverRow(Coverage* coverage, int y, uint16_t* row) {
-  TakeScaledRow(&coverage->scaler, y, coverage->scaled.data());
   const int width = coverage->scaler.width;
   uint8_t* empty = &coverage->empty[static_cast<size_t>(y) * width];
   for (int x = 0; x < width; ++x) {
@@ -79,6 +79,14 @@ void UncoverRow(Coverage* coverage, int y, uint16_t* row) {
   }
 }
 
+// The coverage of a row passed straight: its fourth value in sixteenths, as
+// the coverage scaler would give it for a screen row of that one source row.
+void TakeStraightCoverage(Coverage* coverage, const RowBatch& batch, int r) {
+  const uint8_t* in = batch.Row(r);
+  for (int x = 0; x < coverage->scaler.width; ++x)
+    coverage->scaled[static_cast<size_t>(x) * 3] = static_cast<uint16_t>(in[x * 4 + 3] << 4);
+}
+
 // The pixels left empty become colour 0, once the dithering is done.
 void ClearEmptyPixels(const Coverage& coverage, const ScreenScaler& colour, ScreenPicture* screen) {
   if (!coverage.used) return;
@@ -93,9 +101,25 @@ void DitherFinishedRows(ScreenScaler* scaler, Coverage* coverage, Ditherer* dith
                         int* dithered) {
   for (; *dithered < scaler->finishedRows; ++*dithered) {
     TakeScaledRow(scaler, *dithered, row->data());
-    if (coverage->used) UncoverRow(coverage, *dithered, row->data());
+    if (coverage->used) {
+      TakeScaledRow(&coverage->scaler, *dithered, coverage->scaled.data());
+      UncoverRow(coverage, *dithered, row->data());
+    }
     DitherRow(ditherer, *dithered, row->data());
   }
+}
+
+// A row of a picture that passes straight (screen_scaling.h) is dithered as
+// it comes.
+void DitherStraightRow(const ScreenScaler& scaler, Coverage* coverage, Ditherer* ditherer, const RowBatch& batch,
+                       int r, std::vector<uint16_t>* row, int* dithered) {
+  PassRowStraight(scaler, batch, r, row->data());
+  if (coverage->used) {
+    TakeStraightCoverage(coverage, batch, r);
+    UncoverRow(coverage, *dithered, row->data());
+  }
+  DitherRow(ditherer, *dithered, row->data());
+  ++*dithered;
 }
 
 // The second thread: every batch of rows is scaled, and every screen row the
@@ -116,10 +140,15 @@ void ScaleAndDither(Making* making) {
   } catch (const std::bad_alloc&) {
     making->outOfMemory = true;
   }
+  const bool straight = PassesRowsStraight(scaler);
   int dithered = 0;
   while (RowBatch* batch = TakeBatch(&making->queue)) {
     if (!making->outOfMemory) {
       for (int r = 0; r < batch->rowCount; ++r) {
+        if (straight) {
+          DitherStraightRow(scaler, &coverage, &ditherer, *batch, r, &row, &dithered);
+          continue;
+        }
         ScaleSourceRow(&scaler, *batch, r);
         if (coverage.used) ScaleCoverageRow(&coverage, *batch, r);
         DitherFinishedRows(&scaler, &coverage, &ditherer, &row, &dithered);

@@ -214,3 +214,23 @@ void TakeScaledRow(ScreenScaler* scaler, int y, uint16_t* out) {
     sum[i] = 0;
   }
 }
+
+bool PassesRowsStraight(const ScreenScaler& scaler) {
+  return !scaler.allOpen && scaler.sourceWidth == scaler.width && scaler.sourceHeight == scaler.height;
+}
+
+// The sums of one source pixel at weight 1 across and down, times 16: the
+// level itself in sixteenths, as AsRgbRow makes it.
+void PassRowStraight(const ScreenScaler& scaler, const RowBatch& batch, int r, uint16_t* out) {
+  const uint8_t* in = batch.Row(r);
+  const int width = scaler.width;
+  if (scaler.pixels == PixelLayout::kRgb) {
+    for (int i = 0; i < width * 3; ++i) out[i] = static_cast<uint16_t>(in[i] << 4);
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    const uint8_t* p = in + static_cast<size_t>(x) * 4;
+    const int scale = p[3];
+    for (int c = 0; c < 3; ++c) out[x * 3 + c] = static_cast<uint16_t>(((p[c] * scale + 127) / 255) << 4);
+  }
+}

@@ -64,3 +64,10 @@ void FinishScaling(ScreenScaler* scaler);
 // width x 3 values; y must be below finishedRows, and each row is taken once,
 // in order, before the next source row is added.
 void TakeScaledRow(ScreenScaler* scaler, int y, uint16_t* out);
+
+// A picture decoded at the very size of its place on the screen, rows top to
+// bottom (not interlaced), needs no resampling: each source row is a screen
+// row. Its rows then skip the sums: PassRowStraight gives at once what
+// ScaleSourceRow and TakeScaledRow would, value for value.
+bool PassesRowsStraight(const ScreenScaler& scaler);
+void PassRowStraight(const ScreenScaler& scaler, const RowBatch& batch, int r, uint16_t* out);

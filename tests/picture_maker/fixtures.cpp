@@ -99,7 +99,8 @@ void WriteJpeg(const std::string& path, const TestPicture& picture, int quality,
   if (cmyk) {
     info.input_components = 4;
     info.in_color_space = JCS_CMYK;
-    for (size_t i = 0; i < picture.samples.size(); i += 3) {
+    if (picture.channels == 4) bytes = picture.samples;
+    for (size_t i = 0; picture.channels == 3 && i < picture.samples.size(); i += 3) {
       // No black ink; the stored values are inverted: 255 = no ink.
       bytes.push_back(picture.samples[i]);
       bytes.push_back(picture.samples[i + 1]);

@@ -36,7 +36,9 @@ struct JpegScan {
   int approximationLow = 0;
 };
 // channels 3 written as YCbCr; cmyk: the RGB picture stored as Adobe-style
-// inverted CMYK; scans, when given, make it progressive with these scans.
+// inverted CMYK without black ink, or a picture of 4 channels stored as
+// those four inverted values; scans, when given, make it progressive with
+// these scans.
 void WriteJpeg(const std::string& path, const TestPicture& picture, int quality, bool cmyk,
                const std::vector<JpegScan>& scans = {});
 

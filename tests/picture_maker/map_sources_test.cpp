@@ -10,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <map>
+#include <set>
 
 #include "support/georeference/georeference.h"
 #include "tests/picture_maker/map_fixtures.h"
@@ -279,6 +280,47 @@ TEST_F(MapSourceTest, ARasterWithoutGeoreferenceIsAPlainPictureWithANote) {
   EXPECT_EQ(std::count(screen.begin(), screen.end(), index), static_cast<long>(kScreenBytes));
   const std::vector<uint8_t> program = ReadBytes(In("P.EXE"));
   EXPECT_EQ(std::string(program.begin(), program.begin() + 4096).find("georeference"), std::string::npos);
+}
+
+// A map warped to the screen's own size passes its rows straight to the
+// dithering (with their coverage): it comes out exactly as the same map with
+// every pixel made a 2 x 2 square, scaled down, whose box average of four
+// equal pixels, colour and coverage, is that pixel. Its alpha runs through
+// all values, so some screen pixels are less than half covered.
+TEST_F(MapSourceTest, AScreenSizedMapComesOutAsItsDoubleScaledDown) {
+  auto write = [&](const std::string& name, int factor) {
+    GeoTiffLayout layout;
+    layout.width = kWidth * factor;
+    layout.height = kHeight * factor;
+    layout.transform = {kWest, 0.0004 / factor, 0, kNorth, 0, -0.0004 / factor};
+    layout.bands = 4;
+    layout.alpha = true;
+    layout.sample = [factor](int x, int y) {
+      x /= factor, y /= factor;
+      const int grain = static_cast<int>((static_cast<uint32_t>(x * 7919 + y * 104729) * 2654435761u) >> 28) - 8;
+      auto level = [](int value) { return double(std::clamp(value, 0, 255)); };
+      return std::vector<double>{level(x / 4 + grain), level(y / 3 - grain), level((x + 2 * y) % 256 + grain),
+                                 level((x * 3 + y * 5) % 300 - 20)};
+    };
+    WriteGeoTiff(In(name), layout);
+  };
+  write("screen.tif", 1);
+  write("double.tif", 2);
+  RunResult screenRun, doubleRun;
+  const Screen screen = Run({"screen.tif", "S.EXE", "--projection", "plate-carree"}, &screenRun);
+  const Screen doubled = Run({"double.tif", "D.EXE", "--projection", "plate-carree"}, &doubleRun);
+  ASSERT_EQ(screenRun.exitCode, 0) << screenRun.err;
+  ASSERT_EQ(doubleRun.exitCode, 0) << doubleRun.err;
+  EXPECT_EQ(screenRun.out, "trakpic: S.EXE made from screen.tif (1024 x 768, shown 1024 x 768 at 0, 0)\n");
+  EXPECT_EQ(doubleRun.out, "trakpic: D.EXE made from double.tif (2048 x 1536, shown 1024 x 768 at 0, 0)\n");
+  ASSERT_EQ(screen.size(), kScreenBytes);
+  ASSERT_EQ(doubled.size(), kScreenBytes);
+  size_t differing = 0;
+  for (size_t i = 0; i < kScreenBytes; ++i) differing += screen[i] != doubled[i];
+  EXPECT_EQ(differing, 0u);
+  // Both colour 0 (less than half covered) and many colours are there.
+  EXPECT_GT(std::count(screen.begin(), screen.end(), 0), 10000);
+  EXPECT_GT(std::set<uint8_t>(screen.begin(), screen.end()).size(), 20u);
 }
 
 // Tiles of zoom 12 around the test area, each its own colour, in PNG, JPEG
