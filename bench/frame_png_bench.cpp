@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/six_hundred_elements.h"
 #include "platform/screen_png.h"
 #include "support/trip/trip_file.h"
 #include "tests/harness/png_shot.h"
@@ -30,34 +31,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-// render_bench's ride: 600 short strokes round the demo map, as the editor
-// records a ride drawn with the mouse, and ten notes along it.
-TripDocument SixHundredElements() {
-  TripDocument trip;
-  trip.backgroundName = "KRAJINA.EXE";
-  trip.segmentCount = 600;
-  double x = 180, y = 570;
-  for (int k = 2; k <= 600; ++k) {
-    const double heading = k / 60.0;
-    TrackSegment& element = trip.track[k];
-    element.xFrom = static_cast<int16_t>(x);
-    element.yFrom = static_cast<int16_t>(y);
-    x += 7 * std::cos(heading);
-    y -= 5 * std::sin(heading);
-    element.xTo = static_cast<int16_t>(x);
-    element.yTo = static_cast<int16_t>(y);
-    element.colour = 224;
-  }
-  for (int n = 1; n <= 10; ++n) {
-    Note& note = trip.notes[++trip.noteCount];
-    note = Note{static_cast<int16_t>(trip.track[n * 60].xFrom + 10), static_cast<int16_t>(trip.track[n * 60].yFrom),
-                253, std::string_view("Obed pri\rjazere"), n * 60};
-  }
-  trip.description = "Okolo jazera";
-  trip.tripDate = {2026, 6, 14};
-  return trip;
-}
 
 // The replay's frames as trakrender draws and compresses them, one an
 // element (no hold): its frame folder decoded. Where the ride is off the
