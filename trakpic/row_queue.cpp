@@ -6,9 +6,12 @@ namespace {
 
 // Batches of at least this size, to take the lock and wake the other thread
 // a few hundred times per picture rather than once per row; and at most this
-// much in all, unless two rows of a very wide picture need more.
-constexpr size_t kBatchBytes = 256 * 1024;
-constexpr size_t kAllBatchesBytes = 2 * 1024 * 1024;
+// much in all, unless two rows of a very wide picture need more. Small
+// enough that the first batch comes soon and that the decoder does not stop
+// long to take fresh memory (a page fault for every 4 KB) before it; a
+// deeper queue gains nothing, as either side waits for the other in the end.
+constexpr size_t kBatchBytes = 64 * 1024;
+constexpr size_t kAllBatchesBytes = 256 * 1024;
 constexpr size_t kFewestBatches = 2;
 
 }  // namespace

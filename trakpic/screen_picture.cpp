@@ -1,6 +1,7 @@
 #include "trakpic/screen_picture.h"
 
 #include <algorithm>
+#include <future>
 #include <new>
 #include <system_error>
 #include <thread>
@@ -12,6 +13,7 @@
 namespace {
 
 struct Making {
+  std::promise<void> running;  // set once the second thread runs
   RowQueue queue;
   NearestColourTable* table = nullptr;
   ScreenPicture* screen = nullptr;
@@ -126,6 +128,13 @@ void DitherStraightRow(const ScreenScaler& scaler, Coverage* coverage, Ditherer*
 // scaling finishes is dithered at once. Batches are taken (and given back)
 // to the end in any case, so the decoder never waits for nothing.
 void ScaleAndDither(Making* making) {
+  making->running.set_value();
+  // The screen's memory is taken while the decoder reads the header; should
+  // there be none, StartDithering below finds so again.
+  try {
+    making->screen->resize(kScreenBytes);
+  } catch (const std::bad_alloc&) {
+  }
   SourceLayout layout;
   if (!WaitForLayout(&making->queue, &layout)) return;
   ScreenScaler scaler;
@@ -171,6 +180,7 @@ bool MakeScreenPicture(PictureFile* picture, NearestColourTable* table, Progress
   Making making;
   making.table = table;
   making.screen = screen;
+  std::future<void> running = making.running.get_future();
   std::thread second;
   try {
     second = std::thread(ScaleAndDither, &making);
@@ -178,6 +188,10 @@ bool MakeScreenPicture(PictureFile* picture, NearestColourTable* table, Progress
     *whyNot = std::string("cannot start a thread: ") + error.what();
     return false;
   }
+  // A new thread waits on this one's processor until it is moved to an idle
+  // one or this one blocks, which can take milliseconds; waiting here for it
+  // to run lets it start at once.
+  running.wait();
   bool ok = false;
   try {
     ok = ReadPicture(picture, &making.queue, progress, whyNot);
