@@ -17,8 +17,8 @@ void StartDithering(Ditherer* ditherer, NearestColourTable* table, ScreenPicture
   ditherer->width = width;
   for (int index = 0; index < 256; ++index) {
     for (int c = 0; c < 3; ++c) {
-      ditherer->sixteenths[index][c] = table->palette.rgb[index][c] * 16;
-      ditherer->sevenSixteenths[index][c] = table->palette.rgb[index][c] * 16 * 7;
+      ditherer->entries[index].sixteenths[c] = table->palette.rgb[index][c] * 16;
+      ditherer->entries[index].sevenSixteenths[c] = table->palette.rgb[index][c] * 16 * 7;
     }
   }
   screen->assign(kScreenBytes, NearestColour(table, 0, 0, 0));
@@ -55,8 +55,8 @@ void DitherRow(Ditherer* ditherer, int y, const uint16_t* in) {
     }
     const uint8_t index = NearestColour(table, (wanted[0] + 8) >> 4, (wanted[1] + 8) >> 4, (wanted[2] + 8) >> 4);
     out[x] = index;
-    const int* chosen = ditherer->sixteenths[index];
-    const int* chosenSeven = ditherer->sevenSixteenths[index];
+    const int* chosen = ditherer->entries[index].sixteenths;
+    const int* chosenSeven = ditherer->entries[index].sevenSixteenths;
     int* beneath = &below[x * 3];
     for (int c = 0; c < 3; ++c) {
       const int error = wanted[c] - chosen[c];  // in sixteenths

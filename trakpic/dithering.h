@@ -29,9 +29,13 @@ struct Ditherer {
   // Error carried to this row and to the next, per channel, in 1/256 levels,
   // with one spare pixel on each side so the edges need no tests.
   std::vector<int> thisRow, nextRow;
-  // Per palette entry, its channels in sixteenths, and seven times that.
-  int sixteenths[256][3];
-  int sevenSixteenths[256][3];
+  // Per palette entry, its channels in sixteenths, and seven times that,
+  // side by side in 32 bytes so that an entry's are one shift away.
+  struct Entry {
+    int sixteenths[4];
+    int sevenSixteenths[4];
+  };
+  Entry entries[256];
 };
 
 // Fills the screen with the palette's black and gets ready for the rows of
