@@ -85,23 +85,40 @@ void CompressAll(const std::vector<Picture>& pictures, std::size_t count, const 
   for (std::thread& helper : helpers) helper.join();
 }
 
-// Compresses and writes the waiting frames; the plan's last one as often as
-// the hold asks.
+// The next frame's file; the plan's last one as often as the hold asks.
+bool WriteFrameFile(FrameOutput& output, const std::vector<uint8_t>& file, std::string* whyNot) {
+  const int index = output.written;
+  for (int copy = 0; copy < Copies(output.plan, index); ++copy)
+    if (!WriteFileInFolder(*output.target, FrameFileName(index + 1 + copy), file, whyNot)) return false;
+  ++output.written;
+  return true;
+}
+
+// Compresses and writes the waiting frames, each picture for the frames in
+// a row that show it.
 bool WriteWaiting(FrameOutput& output, std::string* whyNot) {
-  CompressAll(output.waiting, output.waitingCount, output.rgb8, output.files);
-  for (std::size_t i = 0; i < output.waitingCount; ++i) {
+  const std::size_t count = output.waitingCount;
+  if (count == 0) return true;
+  CompressAll(output.waiting, count, output.rgb8, output.files);
+  for (std::size_t i = 0; i < count; ++i) {
     const std::vector<uint8_t>& file = output.files[i];
-    const int index = output.written;
     if (file.empty()) {
-      *whyNot = "cannot compress frame " + std::to_string(index + 1);
+      *whyNot = "cannot compress frame " + std::to_string(output.written + 1);
       return CannotWrite(output, whyNot);
     }
-    for (int copy = 0; copy < Copies(output.plan, index); ++copy)
-      if (!WriteFileInFolder(*output.target, FrameFileName(index + 1 + copy), file, whyNot)) return false;
-    ++output.written;
+    for (int run = 0; run < output.waitingRuns[i]; ++run)
+      if (!WriteFrameFile(output, file, whyNot)) return false;
   }
   output.waitingCount = 0;
   return true;
+}
+
+// Whether the frame shows what the frame before it showed (the last waiting
+// picture: a batch is written only when a new picture needs its place).
+bool SameAsTheFrameBefore(const FrameOutput& output, const Picture& frame) {
+  if (output.waitingCount == 0) return false;
+  const Picture& before = output.waiting[output.waitingCount - 1];
+  return before.width == frame.width && before.pixels == frame.pixels;
 }
 
 // Frames held for compressing at once: a few for each core, a few dozen
@@ -129,14 +146,21 @@ FrameOutput StartFrameOutput(OutputKind kind, const OutputTarget& target, const 
 bool PutFrame(FrameOutput& output, const Picture& frame, int index, std::string* whyNot) {
   if (output.kind == OutputKind::Gif) return PutGifFrame(output, frame, index, whyNot);
   if (IsVideo(output.kind)) return PutVideoFrame(output, frame, index, whyNot);
+  if (SameAsTheFrameBefore(output, frame)) {
+    ++output.waitingRuns[output.waitingCount - 1];
+    return true;
+  }
+  if (output.waitingCount == BatchFrames() && !WriteWaiting(output, whyNot)) return false;
   // Into a picture of an earlier batch where there is one: its memory stays.
   if (output.waitingCount < output.waiting.size()) {
     output.waiting[output.waitingCount] = frame;
+    output.waitingRuns[output.waitingCount] = 1;
   } else {
     output.waiting.push_back(frame);
+    output.waitingRuns.push_back(1);
   }
   ++output.waitingCount;
-  return output.waitingCount < BatchFrames() || WriteWaiting(output, whyNot);
+  return true;
 }
 
 bool FinishFrames(FrameOutput& output, std::string* whyNot) {

@@ -1,7 +1,9 @@
 // Where the frames of the replay go: the animated GIF, numbered PNG files
 // ("frame-00001.png" on) in the frame folder, or the video; the folder and the
 // video repeat the last frame for the hold. A folder's frames are compressed
-// a batch at a time on all the machine's cores, then written in their order.
+// a batch at a time on all the machine's cores, then written in their order;
+// a frame that shows what the one before it showed (a stop in a paced ride,
+// a stretch off the picture) is that one's file again, compressed once.
 // An output's buffers are kept from frame to frame.
 #pragma once
 
@@ -26,6 +28,7 @@ struct FrameOutput {
   VideoOutput video;
   Picture shown;                 // the animation: what a viewer shows before the next frame
   std::vector<Picture> waiting;  // the folder: frames not yet compressed (the first `waitingCount`)
+  std::vector<int> waitingRuns;  // the folder: how many frames in a row show each waiting picture
   std::size_t waitingCount = 0;
   std::vector<std::vector<uint8_t>> files;  // the folder: the waiting frames compressed
   int written = 0;               // the folder: frames written so far

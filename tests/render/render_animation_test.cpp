@@ -214,6 +214,50 @@ TEST(RenderAnimation, AFrameFolderHoldsTheAnimationsFramesAndTheHold) {
   EXPECT_EQ(check.exitCode, 0) << check.out;
 }
 
+TEST(RenderAnimation, AFrameFolderHoldsEveryFrameOfAStop) {
+  // A ride that stops after element 5 for 80 elements (zero-length ones, as
+  // a paced ride has them), with a note appearing in the middle of the stop,
+  // and stops again at its end: each frame of a stop is the one before it.
+  TestFolder folder;
+  WritePictureProgram(folder.path, "BUSY.EXE", BusyPicture());
+  TripDocument trip = ZigzagTrip(100, "BUSY.EXE");
+  auto stop = [&trip](int first, int last) {
+    const TrackSegment at = trip.track[first - 1];
+    for (int k = first; k <= last; ++k)
+      trip.track[k] = TrackSegment{at.xTo, at.xTo, at.yTo, at.yTo, at.colour};
+  };
+  stop(6, 85);
+  stop(96, 100);
+  WriteTrip(folder, "STOP.TRP", trip);
+  const std::vector<std::string> options = {"--elements-per-frame", "1", "--fps", "10", "--hold", "0.3"};
+  std::vector<std::string> gifArguments = {"STOP.TRP", "stop.gif"};
+  gifArguments.insert(gifArguments.end(), options.begin(), options.end());
+  std::vector<std::string> folderArguments = {"STOP.TRP", "frames/"};
+  folderArguments.insert(folderArguments.end(), options.begin(), options.end());
+  ASSERT_EQ(RunRender(folder, gifArguments).exitCode, 0);
+  ProgramRun run = RunRender(folder, folderArguments);
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "trakrender: frames/ made from STOP.TRP (100 elements in 104 frames of 1024 x 768, 1 element a frame, "
+            "10 frames a second, the last held 0.30 s)\n");
+  const DecodedGif gif = Decode(folder.path / "stop.gif");
+  ASSERT_EQ(gif.frames.size(), 101u);
+  // The note of element 50 comes in the middle of the stop.
+  EXPECT_FALSE(SameScreen(gif.frames[49].picture, gif.frames[50].picture));
+  EXPECT_TRUE(SameScreen(gif.frames[7].picture, gif.frames[49].picture));
+
+  // 101 frames and three copies of the last, each the GIF's picture.
+  const std::vector<std::string> names = FolderNames(folder.path / "frames");
+  ASSERT_EQ(names.size(), 104u);
+  for (int n = 1; n <= 104; ++n) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%05d.png", n);
+    ASSERT_EQ(names[n - 1], name);
+    EXPECT_TRUE(SameScreen(ReadPicture(folder.path / "frames" / name), gif.frames[std::min(n, 101) - 1].picture))
+        << name;
+  }
+}
+
 TEST(RenderAnimation, HalfSizeEndsOnTheHalfSizePicture) {
   TestFolder folder;
   ASSERT_EQ(RunRender(folder, {"VYLET.TRP", "half.gif", "--panel", "--scale", "2"}).exitCode, 0);
