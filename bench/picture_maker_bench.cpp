@@ -88,8 +88,9 @@ void WriteProgram(const ScreenPicture& screen) {
   std::vector<PendingFile> pending(1);
   std::string whyNot;
   std::string path = BenchFolder() + "/PHOTO.EXE";
+  const std::vector<uint8_t> script = BackgroundProgramScript("PHOTO.EXE");
   if (!OpenPendingFile(path, 0755, &pending[0], &whyNot) ||
-      !FillPendingFile(&pending[0], MakeBackgroundProgram(screen, "PHOTO.EXE"), &whyNot) ||
+      !FillPendingFile(&pending[0], {&script, &screen}, &whyNot) ||
       !CommitFiles(&pending, &whyNot)) {
     std::fprintf(stderr, "%s\n", whyNot.c_str());
     std::abort();

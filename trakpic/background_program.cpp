@@ -14,8 +14,7 @@ char SafeNameCharacter(char c) {
 
 }  // namespace
 
-std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name,
-                                           const std::string& extraComments) {
+std::vector<uint8_t> BackgroundProgramScript(const std::string& name, const std::string& extraComments) {
   std::string shownName;
   for (char c : name.substr(0, 64)) shownName += SafeNameCharacter(c);
   std::string script;
@@ -32,8 +31,12 @@ std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const st
   script.append(kScriptBlockBytes - 1 - script.size(), '#');
   script += '\n';
 
-  std::vector<uint8_t> file(kBackgroundProgramBytes);
-  std::copy(script.begin(), script.end(), file.begin());
-  std::copy(screen.begin(), screen.end(), file.begin() + kScriptBlockBytes);
+  return std::vector<uint8_t>(script.begin(), script.end());
+}
+
+std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name,
+                                           const std::string& extraComments) {
+  std::vector<uint8_t> file = BackgroundProgramScript(name, extraComments);
+  file.insert(file.end(), screen.begin(), screen.end());
   return file;
 }

@@ -30,8 +30,11 @@
 
 constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;
 
-// The whole file for a program called name (used in its messages).
-// extraComments: further comment lines ("# ...\n" each, such as the
-// georeference line) placed right after the first line.
+// The script block (the file's first kScriptBlockBytes) for a program
+// called name (used in its messages). extraComments: further comment lines
+// ("# ...\n" each, such as the georeference line) placed right after the
+// first line. The screen picture follows it in the file.
+std::vector<uint8_t> BackgroundProgramScript(const std::string& name, const std::string& extraComments = "");
+// The whole file: the script block and the screen picture.
 std::vector<uint8_t> MakeBackgroundProgram(const ScreenPicture& screen, const std::string& name,
                                            const std::string& extraComments = "");

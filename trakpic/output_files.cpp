@@ -106,9 +106,11 @@ bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* p
   return true;
 }
 
-bool FillPendingFile(PendingFile* pending, const std::vector<uint8_t>& bytes, std::string* whyNot) {
-  bool ok = WriteAll(pending->fd, bytes.data(), bytes.size()) && fchmod(pending->fd, pending->mode) == 0 &&
-            fsync(pending->fd) == 0;
+bool FillPendingFile(PendingFile* pending, std::initializer_list<const std::vector<uint8_t>*> parts,
+                     std::string* whyNot) {
+  bool ok = true;
+  for (const std::vector<uint8_t>* part : parts) ok = ok && WriteAll(pending->fd, part->data(), part->size());
+  ok = ok && fchmod(pending->fd, pending->mode) == 0 && fsync(pending->fd) == 0;
   int failure = errno;
   if (close(pending->fd) != 0 && ok) {
     ok = false;

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,10 @@ OutputModes ModesFromUmask();
 // Makes the temporary for destination. On failure nothing is left behind and
 // whyNot says why.
 bool OpenPendingFile(const std::string& destination, mode_t mode, PendingFile* pending, std::string* whyNot);
-// Writes bytes to the temporary, gives it its mode, flushes and closes it. On
-// failure the temporary is removed.
-bool FillPendingFile(PendingFile* pending, const std::vector<uint8_t>& bytes, std::string* whyNot);
+// Writes the parts one after the other to the temporary, gives it its mode,
+// flushes and closes it. On failure the temporary is removed.
+bool FillPendingFile(PendingFile* pending, std::initializer_list<const std::vector<uint8_t>*> parts,
+                     std::string* whyNot);
 // Renames the (filled) temporaries over their destinations in list order
 // (the program last), or none of them: on failure the destinations renamed
 // over get their old files back (or are removed, when they were not there),

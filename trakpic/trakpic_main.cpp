@@ -182,10 +182,10 @@ int Fail(const std::string& message) {
   return kFailed;
 }
 
-// Writes bytes into the pending file; on failure all pending files go.
-bool Fill(PendingFile* file, const std::vector<uint8_t>& bytes, std::vector<PendingFile>* pending,
-          std::string* whyNot) {
-  if (FillPendingFile(file, bytes, whyNot)) return true;
+// Writes the parts into the pending file; on failure all pending files go.
+bool Fill(PendingFile* file, std::initializer_list<const std::vector<uint8_t>*> parts,
+          std::vector<PendingFile>* pending, std::string* whyNot) {
+  if (FillPendingFile(file, parts, whyNot)) return true;
   DiscardFiles(pending);
   return false;
 }
@@ -289,17 +289,19 @@ int MakeProgram(const Request& request, const OutputModes& modes) {
   const std::string georeference =
       GeoreferenceComment(place.hasBounds ? &place.bounds : nullptr, request.projection, size.width, size.height);
   size_t next = 0;
-  if (!request.rawPath.empty() && !Fill(&pending[next++], screen, &pending, &whyNot)) return Fail(whyNot);
+  if (!request.rawPath.empty() && !Fill(&pending[next++], {&screen}, &pending, &whyNot)) return Fail(whyNot);
   if (!request.previewPath.empty()) {
     std::vector<uint8_t> png = EncodePreviewPng(screen, palette);
     if (png.empty()) {
       DiscardFiles(&pending);
       return Fail("cannot encode the preview " + request.previewPath);
     }
-    if (!Fill(&pending[next++], png, &pending, &whyNot)) return Fail(whyNot);
+    if (!Fill(&pending[next++], {&png}, &pending, &whyNot)) return Fail(whyNot);
   }
-  if (!Fill(&pending[next], MakeBackgroundProgram(screen, name, georeference), &pending, &whyNot))
-    return Fail(whyNot);
+  // The script block and the picture are written as they are, not copied
+  // into one buffer first.
+  const std::vector<uint8_t> script = BackgroundProgramScript(name, georeference);
+  if (!Fill(&pending[next], {&script, &screen}, &pending, &whyNot)) return Fail(whyNot);
   if (!CommitFiles(&pending, &whyNot)) return Fail(whyNot);
 
   int left = 0, top = 0, width = 0, height = 0;
