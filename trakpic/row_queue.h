@@ -60,15 +60,19 @@ struct RowQueue {
   bool started = false;             // layout is set
   bool finished = false;            // no more rows will come
   bool complete = false;            // ... and all of them came
-  std::vector<RowBatch> batches;
+  size_t batchBytes = 0;
+  size_t allowedBatches = 0;        // how many the decoder may fill now
+  size_t mostBatches = 0;           // ... at most
+  bool decoderWaited = false;       // for an empty batch
+  std::deque<RowBatch> batches;     // made as the decoder needs them
   std::deque<RowBatch*> empty;      // for the decoder to fill
   std::deque<RowBatch*> full;       // for the scaling to take
 };
 
-// Decoder side. StartRows sets the layout and makes the buffers; NextBatch
-// waits for an empty one; HandOver passes a filled one on. FinishRows says no
-// more will come, complete or not (after a failure), and lets the other side
-// end.
+// Decoder side. StartRows sets the layout; NextBatch gives an empty buffer,
+// a new one while there may be more, else waits for one to come back;
+// HandOver passes a filled one on. FinishRows says no more will come,
+// complete or not (after a failure), and lets the other side end.
 void StartRows(RowQueue* queue, const SourceLayout& layout);
 RowBatch* NextBatch(RowQueue* queue);
 void HandOver(RowQueue* queue, RowBatch* batch);
