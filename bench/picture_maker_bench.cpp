@@ -162,9 +162,16 @@ void ScaleAndDither(const SamplePhoto& photo, const std::vector<RowBatch>& batch
   StartScaling(&scaler, PhotoLayout(photo));
   StartDithering(&ditherer, &table, screen, scaler.left, scaler.top, scaler.width);
   row.resize(static_cast<size_t>(scaler.width) * 3);
+  const bool straight = PassesRowsStraight(scaler);
   int dithered = 0;
   for (const RowBatch& batch : batches) {
     for (int r = 0; r < batch.rowCount; ++r) {
+      if (straight) {  // as a run does it
+        PassRowStraight(scaler, batch, r, row.data());
+        DitherRow(&ditherer, dithered++, row.data());
+        if (scaledRows != nullptr) scaledRows->insert(scaledRows->end(), row.begin(), row.end());
+        continue;
+      }
       ScaleSourceRow(&scaler, batch, r);
       for (; dithered < scaler.finishedRows; ++dithered) {
         TakeScaledRow(&scaler, dithered, row.data());
