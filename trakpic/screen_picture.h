@@ -3,7 +3,9 @@
 // to 1024 x 768 with the aspect kept (screen_scaling.h) and dithers them to
 // the palette (dithering.h) as they come; the queue between them
 // (row_queue.h) holds a few batches of rows. The scaling and the dithering
-// thus cost little more than the decoding alone, and memory stays small.
+// thus cost little more than the decoding alone, and memory stays small. A
+// picture decoded at the size of its place on the screen passes its rows
+// straight to the dithering (screen_scaling.h).
 #pragma once
 
 #include <string>
