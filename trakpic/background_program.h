@@ -28,8 +28,6 @@
 #include "support/georeference/georeference.h"  // kScriptBlockBytes
 #include "trakpic/picture.h"
 
-constexpr int kBackgroundProgramBytes = kScriptBlockBytes + kScreenBytes;
-
 // The script block (the file's first kScriptBlockBytes) for a program
 // called name (used in its messages). extraComments: further comment lines
 // ("# ...\n" each, such as the georeference line) placed right after the
