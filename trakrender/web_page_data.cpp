@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <vector>
+
+#include <libdeflate.h>
 
 #include "platform/bitmap_font.h"
 #include "platform/screen.h"
@@ -34,6 +37,22 @@ std::string Base64(const Bytes& bytes) {
   }
   return text;
 }
+
+// The bytes as a zlib stream in Base64, which the page inflates with the
+// browser's own DecompressionStream: the patches are mostly long runs of one
+// colour and the route is text, so they shrink to a fraction. Made once, so
+// as small as libdeflate makes it.
+std::string Packed(const Bytes& bytes) {
+  libdeflate_compressor* compressor = libdeflate_alloc_compressor(12);
+  if (compressor == nullptr) throw std::bad_alloc();
+  Bytes zlib(libdeflate_zlib_compress_bound(compressor, bytes.size()));
+  const std::size_t size = libdeflate_zlib_compress(compressor, bytes.data(), bytes.size(), zlib.data(), zlib.size());
+  libdeflate_free_compressor(compressor);
+  zlib.resize(size);
+  return Base64(zlib);
+}
+
+std::string Packed(const std::string& text) { return Packed(Bytes(text.begin(), text.end())); }
 
 // A patch: runs of pixels, each as its first pixel's offset on the screen
 // (4 bytes, least significant first), its length (2 bytes) and its palette
@@ -117,8 +136,8 @@ Bytes FontBytes() {
 std::string TripData(const TripDocument& loaded) {
   UseReplayTrip(loaded);
   return "{\"elements\":" + std::to_string(trip.segmentCount) + ",\"fileName\":" +
-         NumberList(Codes(trip.fileName)) + ",\n\"details\":\"" + Base64(PaintedBy(DetailsPanel)) +
-         "\",\n\"route\":" + RouteList() + ",\n\"notes\":" + NoteList() + "}";
+         NumberList(Codes(trip.fileName)) + ",\n\"details\":\"" + Packed(PaintedBy(DetailsPanel)) +
+         "\",\n\"route\":\"" + Packed(RouteList()) + "\",\n\"notes\":" + NoteList() + "}";
 }
 
 // What the panel adds to the details: the title line, the borders and the
@@ -149,8 +168,8 @@ bool MakeWebPageData(bool panel, const TripSequence& sequence, std::string* json
     return false;
   }
   *json = std::string("{\"panelOn\":") + (panel ? "true" : "false") +
-          ",\n\"picture\":\"" + Base64(png) + "\",\n\"furniture\":\"" + Base64(furniture) +
-          "\",\n\"message\":\"" + Base64(message) + "\",\n\"font\":\"" + Base64(FontBytes()) +
+          ",\n\"picture\":\"" + Base64(png) + "\",\n\"furniture\":\"" + Packed(furniture) +
+          "\",\n\"message\":\"" + Packed(message) + "\",\n\"font\":\"" + Base64(FontBytes()) +
           "\",\n\"marker\":[" + std::to_string(startX) + "," + std::to_string(startY) +
           "],\n\"trips\":[" + trips + "]}";
   return true;

@@ -92,16 +92,24 @@
     return { pixels, palette };
   }
 
+  // The patches and the routes come as zlib streams.
+  async function inflate(bytes) {
+    const stream = new Blob([bytes]).stream().pipeThrough(new DecompressionStream("deflate"));
+    return new Uint8Array(await new Response(stream).arrayBuffer());
+  }
+
   const picture = await decodePng(bytesOf(data.picture));
-  const furnitureRuns = bytesOf(data.furniture);
-  const messageRuns = bytesOf(data.message);
+  const furnitureRuns = await inflate(bytesOf(data.furniture));
+  const messageRuns = await inflate(bytesOf(data.message));
   const font = bytesOf(data.font);
   // Each trip with its last element and the elements of the trips before it.
   const trips = [];
   let total = 0;
   for (const loaded of data.trips) {
-    const last = loaded.route.length / 5;
-    trips.push({ ...loaded, details: bytesOf(loaded.details), last, before: total });
+    const route = JSON.parse(new TextDecoder().decode(await inflate(bytesOf(loaded.route))));
+    const details = await inflate(bytesOf(loaded.details));
+    const last = route.length / 5;
+    trips.push({ ...loaded, route, details, last, before: total });
     total += last;
   }
   const several = trips.length > 1;
