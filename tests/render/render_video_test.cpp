@@ -103,14 +103,18 @@ TEST(RenderVideo, IsTheAnimationsFramesAndItsHoldAsBrowsersPlayIt) {
     const std::vector<int> frames = {0, 90, 177, c.frames - 1};
     const std::vector<fs::path> decoded = DecodeFrames(folder, c.output, frames);
     for (std::size_t i = 0; i < frames.size(); ++i) {
-      const Colours expected = ReadColours(folder.path / c.framesFolder / FrameName(frames[i] + 1));
-      EXPECT_LE(WorstBlockDifference(ReadColours(decoded[i]), expected), kMostBlockDifference)
-          << "frame " << frames[i];
+      const fs::path frame = folder.path / c.framesFolder / FrameName(frames[i] + 1);
+      const Colours expected = ReadColours(frame);
+      const Colours shown = ReadColours(decoded[i]);
+      EXPECT_LE(WorstBlockDifference(shown, expected), kMostBlockDifference) << "frame " << frames[i];
+      // At least 35 dB on luma, and on the colours of 8 x 8 block means.
+      EXPECT_GE(LumaPsnr(folder, decoded[i], frame), kLeastLumaPsnr) << "frame " << frames[i];
+      EXPECT_GE(BlockMeansPsnr(shown, expected), kLeastLumaPsnr) << "frame " << frames[i];
     }
     // The comparison sees the route: the end is not the bare picture.
-    EXPECT_GT(WorstBlockDifference(ReadColours(decoded.back()),
-                                   ReadColours(folder.path / c.framesFolder / FrameName(1))),
-              kMostBlockDifference);
+    const fs::path bare = folder.path / c.framesFolder / FrameName(1);
+    EXPECT_GT(WorstBlockDifference(ReadColours(decoded.back()), ReadColours(bare)), kMostBlockDifference);
+    EXPECT_LT(LumaPsnr(folder, decoded.back(), bare), kLeastLumaPsnr);
   }
 }
 

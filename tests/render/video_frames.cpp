@@ -81,6 +81,27 @@ double WorstBlockDifference(const Colours& a, const Colours& b) {
   return worst;
 }
 
+double BlockMeansPsnr(const Colours& a, const Colours& b) {
+  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 0;
+  double squares = 0;
+  int blocks = 0;
+  for (int top = 0; top + 8 <= a.height; top += 8)
+    for (int left = 0; left + 8 <= a.width; left += 8)
+      for (int channel = 0; channel < 3; ++channel) {
+        int sum = 0;
+        for (int y = top; y < top + 8; ++y)
+          for (int x = left; x < left + 8; ++x) {
+            const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + channel;
+            sum += a.rgb[at] - b.rgb[at];
+          }
+        const double mean = sum / 64.0;
+        squares += mean * mean;
+        ++blocks;
+      }
+  const double error = squares / blocks;
+  return error == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / error);
+}
+
 double LumaPsnr(const TestFolder& folder, const fs::path& a, const fs::path& b) {
   ProgramRun run = RunProgramWithArguments(
       folder.path, "/usr/bin/ffmpeg",
@@ -106,6 +127,10 @@ std::vector<fs::path> DecodeFrames(const TestFolder& folder, const std::string& 
   std::string select = "select=";
   for (std::size_t i = 0; i < frames.size(); ++i)
     select += (i > 0 ? "+" : "") + std::string("eq(n\\,") + std::to_string(frames[i]) + ")";
+  // Turned into RGB as a player shows them, then written without the
+  // video's colour tags: ffmpeg would store BT.709's transfer as a gAMA chunk,
+  // and a PNG reader would correct the colours for it once more.
+  select += ",format=rgb24,setparams=color_trc=unknown:color_primaries=unknown:colorspace=unknown";
   const std::string pattern = video + "-decoded-%d.png";
   ProgramRun run = RunProgramWithArguments(folder.path, "/usr/bin/ffmpeg",
                                            {"-v", "error", "-i", video, "-vf", select, "-vsync", "0", pattern});

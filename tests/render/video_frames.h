@@ -40,7 +40,13 @@ double WorstBlockDifference(const Colours& a, const Colours& b);
 double LumaPsnr(const TestFolder& folder, const std::filesystem::path& a, const std::filesystem::path& b);
 constexpr double kLeastLumaPsnr = 35;
 
-// Far more than the video's loss (some 12 on the sample trip), far less
+// The peak signal-to-noise ratio, in dB, of the average colours of the 8 x 8
+// blocks of two pictures over all three channels: what is left of the
+// difference once the chroma yuv420p halves is averaged out. 0 when the
+// sizes differ, 99 when they are equal.
+double BlockMeansPsnr(const Colours& a, const Colours& b);
+
+// Far more than the video's loss (some 5 on the sample trip), far less
 // than a route element missing from a block or a frame from elsewhere.
 constexpr double kMostBlockDifference = 24;
 
