@@ -46,7 +46,7 @@ constexpr double kLeastLumaPsnr = 35;
 // sizes differ, 99 when they are equal.
 double BlockMeansPsnr(const Colours& a, const Colours& b);
 
-// Far more than the video's loss (some 5 on the sample trip), far less
+// Far more than the video's loss (some 11 on the sample trip), far less
 // than a route element missing from a block or a frame from elsewhere.
 constexpr double kMostBlockDifference = 24;
 
