@@ -64,9 +64,11 @@ Colours ReadColours(const fs::path& path) {
   return colours;
 }
 
-double WorstBlockDifference(const Colours& a, const Colours& b) {
-  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 255;
-  double worst = 0;
+namespace {
+
+// The mean difference of each 8 x 8 block in each channel, a - b.
+std::vector<double> BlockMeanDifferences(const Colours& a, const Colours& b) {
+  std::vector<double> means;
   for (int top = 0; top + 8 <= a.height; top += 8)
     for (int left = 0; left + 8 <= a.width; left += 8)
       for (int channel = 0; channel < 3; ++channel) {
@@ -76,29 +78,30 @@ double WorstBlockDifference(const Colours& a, const Colours& b) {
             const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + channel;
             sum += a.rgb[at] - b.rgb[at];
           }
-        worst = std::max(worst, std::abs(sum) / 64.0);
+        means.push_back(sum / 64.0);
       }
+  return means;
+}
+
+bool SameSize(const Colours& a, const Colours& b) {
+  return a.width == b.width && a.height == b.height && !a.rgb.empty();
+}
+
+}  // namespace
+
+double WorstBlockDifference(const Colours& a, const Colours& b) {
+  if (!SameSize(a, b)) return 255;
+  double worst = 0;
+  for (double mean : BlockMeanDifferences(a, b)) worst = std::max(worst, std::abs(mean));
   return worst;
 }
 
 double BlockMeansPsnr(const Colours& a, const Colours& b) {
-  if (a.width != b.width || a.height != b.height || a.rgb.empty()) return 0;
+  if (!SameSize(a, b)) return 0;
+  const std::vector<double> means = BlockMeanDifferences(a, b);
   double squares = 0;
-  int blocks = 0;
-  for (int top = 0; top + 8 <= a.height; top += 8)
-    for (int left = 0; left + 8 <= a.width; left += 8)
-      for (int channel = 0; channel < 3; ++channel) {
-        int sum = 0;
-        for (int y = top; y < top + 8; ++y)
-          for (int x = left; x < left + 8; ++x) {
-            const std::size_t at = (static_cast<std::size_t>(y) * a.width + x) * 3 + channel;
-            sum += a.rgb[at] - b.rgb[at];
-          }
-        const double mean = sum / 64.0;
-        squares += mean * mean;
-        ++blocks;
-      }
-  const double error = squares / blocks;
+  for (double mean : means) squares += mean * mean;
+  const double error = means.empty() ? 0 : squares / means.size();
   return error == 0 ? 99 : 10 * std::log10(255.0 * 255.0 / error);
 }
 
