@@ -16,11 +16,9 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "support/shared/icon.h"
 
 namespace {
-
-constexpr int kColumns = 60;
-constexpr int kRows = 40;
 
 int Fail(const std::string& message) {
   std::cerr << "desktop_icon: " << message << "\n";
@@ -32,35 +30,26 @@ std::string ReadWholeFile(const char* path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The palette entry the program draws a pixel code in.
-int ColourOfCode(uint8_t code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 179;
-    default: return 255;
-  }
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 5) return Fail("usage: desktop_icon ICON.DAT PALETTE.PAL SIZE OUT.png");
   const std::string codes = ReadWholeFile(argv[1]);
-  if (codes.size() < static_cast<size_t>(kColumns * kRows)) return Fail(std::string(argv[1]) + ": too short");
+  if (codes.size() < static_cast<size_t>(kIconColumns * kIconRows)) return Fail(std::string(argv[1]) + ": too short");
   const std::string palette = ReadWholeFile(argv[2]);
   if (palette.size() != static_cast<size_t>(kPaletteBytes)) return Fail(std::string(argv[2]) + ": not a palette");
   const int size = std::atoi(argv[3]);
-  const int factor = size / kColumns;
+  const int factor = size / kIconColumns;
   if (factor < 1) return Fail("the icon needs at least 60 pixels");
 
   // Transparent everywhere but the enlarged icon.
   std::vector<uint8_t> pixels(static_cast<size_t>(size) * size * 4, 0);
-  const int left = (size - kColumns * factor) / 2;
-  const int top = (size - kRows * factor) / 2;
-  for (int y = 0; y < kRows * factor; ++y)
-    for (int x = 0; x < kColumns * factor; ++x) {
+  const int left = (size - kIconColumns * factor) / 2;
+  const int top = (size - kIconRows * factor) / 2;
+  for (int y = 0; y < kIconRows * factor; ++y)
+    for (int x = 0; x < kIconColumns * factor; ++x) {
       const int column = x / factor, row = y / factor;
-      const int colour = ColourOfCode(static_cast<uint8_t>(codes[kRows * column + row]));
+      const int colour = IconColourOfCode(static_cast<uint8_t>(codes[kIconRows * column + row]));
       uint8_t* pixel = &pixels[(static_cast<size_t>(top + y) * size + left + x) * 4];
       for (int channel = 0; channel < 3; ++channel)
         pixel[channel] = ExpandDacLevel(static_cast<uint8_t>(palette[colour * 3 + channel]));

@@ -6,22 +6,10 @@
 #include "platform/program_exit.h"
 #include "support/files/file_helpers.h"
 
-namespace {
-
-int ColourOfCode(uint8_t code) {
-  switch (code) {
-    case 0: return 0;
-    case 2: return 179;
-    default: return 255;
-  }
-}
-
-}  // namespace
-
 void DrawIcon(const std::string& fileName, int x, int y) {
   const std::string codes = ReadFileStart(fileName, kIconBytes);
   if (codes.size() != kIconBytes) EndProgram(kFailureExitCode, {fileName + " - nenesiel som!"});
   for (int c = 0; c < kIconColumns; ++c)
     for (int r = 0; r < kIconRows; ++r)
-      PutPixel(x + c, y + r, ColourOfCode(static_cast<uint8_t>(codes[kIconRows * c + r])));
+      PutPixel(x + c, y + r, IconColourOfCode(static_cast<uint8_t>(codes[kIconRows * c + r])));
 }
